@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the portable logic natively (sanitizers, bounded fuzzing) and the
+# Windows program with its tests under Wine, in a fresh Wine prefix and on a private virtual display.
+#   scripts/test.sh [ctest arguments...]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup-debian.sh
+
+jobs=$(nproc)
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCV_FUZZ=ON >/dev/null
+cmake --build build/native -j "$jobs"
+cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" >/dev/null
+cmake --build build/win -j "$jobs"
+
+echo "== native tests"
+ctest --test-dir build/native --output-on-failure -j "$jobs" "$@"
+
+. scripts/wine-env.sh
+WINE_ENV_OWN_PREFIX=$(mktemp -d /tmp/cvvd-test-prefix.XXXXXX)
+trap wine_env_cleanup EXIT
+echo "== preparing Wine prefix $WINE_ENV_OWN_PREFIX"
+wine_env_prefix "$WINE_ENV_OWN_PREFIX"
+touch "$WINEPREFIX/.cv-test-prefix"
+wine_env_display
+
+echo "== Windows tests under Wine"
+ctest --test-dir build/win --output-on-failure -j "$jobs" "$@"

@@ -1,0 +1,39 @@
+# Sourced by the run and test scripts: a private Wine prefix and, where needed, a virtual display.
+# Everything made here is removed by wine_env_cleanup; nothing outside the given folder is touched.
+
+wine_env_prefix() {  # $1: folder for the new prefix (must not exist or be empty)
+    export WINEPREFIX="$1" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all}
+    # No Mono or Gecko download prompts: nothing here needs them.
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$WINEPREFIX"
+    wineboot -i >/dev/null 2>&1 || { echo "wine-env: wineboot failed" >&2; return 1; }
+    # One wineserver for the whole run: start-ups after the first are quick.
+    wineserver -p >/dev/null 2>&1 || true
+}
+
+wine_env_display() {  # starts Xvfb on a free display number and exports DISPLAY
+    local n
+    for n in $(seq 90 140); do
+        if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then
+            Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+            WINE_ENV_XVFB_PID=$!
+            local i
+            for i in $(seq 1 50); do
+                [ -e "/tmp/.X11-unix/X$n" ] && break
+                sleep 0.1
+            done
+            if kill -0 "$WINE_ENV_XVFB_PID" 2>/dev/null; then
+                export DISPLAY=":$n"
+                return 0
+            fi
+        fi
+    done
+    echo "wine-env: no free display for Xvfb" >&2
+    return 1
+}
+
+wine_env_cleanup() {
+    if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
+    if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true; wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true; fi
+    if [ -n "${WINE_ENV_OWN_PREFIX:-}" ] && [ -d "$WINE_ENV_OWN_PREFIX" ]; then rm -rf "$WINE_ENV_OWN_PREFIX"; fi
+}
