@@ -8,16 +8,18 @@ cd "$root"
 
 bash scripts/setup-debian.sh
 
-jobs=$(nproc)
-cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+jobs=${CV_JOBS:-$(nproc)}
+# A separate build folder lets several work trees or people test side by side.
+build=${CV_BUILD_DIR:-build}
+cmake -S . -B "$build/native" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCV_FUZZ=ON >/dev/null
-cmake --build build/native -j "$jobs"
-cmake -S . -B build/win -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake --build "$build/native" -j "$jobs"
+cmake -S . -B "$build/win" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-i686-mingw.cmake" >/dev/null
-cmake --build build/win -j "$jobs"
+cmake --build "$build/win" -j "$jobs"
 
 echo "== native tests"
-ctest --test-dir build/native --output-on-failure -j "$jobs" "$@"
+ctest --test-dir "$build/native" --output-on-failure -j "$jobs" "$@"
 
 . scripts/wine-env.sh
 WINE_ENV_OWN_PREFIX=$(mktemp -d /tmp/cvvd-test-prefix.XXXXXX)
@@ -28,4 +30,4 @@ touch "$WINEPREFIX/.cv-test-prefix"
 wine_env_display
 
 echo "== Windows tests under Wine"
-ctest --test-dir build/win --output-on-failure -j "$jobs" "$@"
+ctest --test-dir "$build/win" --output-on-failure -j "$jobs" "$@"
