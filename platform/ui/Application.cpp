@@ -1,0 +1,141 @@
+#include "Application.h"
+
+#include <commctrl.h>
+
+#include "Form.h"
+
+namespace ui {
+
+Application& Application::Instance()
+{
+    static Application app;
+    return app;
+}
+
+LRESULT CALLBACK Application::AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_ACTIVATEAPP)
+        Instance().NotifyActivateApp(wp != FALSE);
+    return ::DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void Application::Initialize()
+{
+    if (handle_)
+        return;
+    INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
+                                              ICC_LISTVIEW_CLASSES | ICC_USEREX_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.lpfnWndProc = AppWndProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"TApplication";
+    wc.hIcon = ::LoadIconW(wc.hInstance, L"MAINICON");
+    ::RegisterClassExW(&wc);
+    // Never shown: it only carries the title and the taskbar settings.
+    handle_ = ::CreateWindowExW(0, wc.lpszClassName, title_.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0,
+                                nullptr, nullptr, wc.hInstance, nullptr);
+}
+
+void Application::SetTitle(const std::wstring& title)
+{
+    title_ = title;
+    if (handle_)
+        ::SetWindowTextW(handle_, title_.c_str());
+}
+
+void Application::RegisterForm(Form& form)
+{
+    if (!mainForm_)
+        mainForm_ = &form;
+}
+
+void Application::UnregisterForm(Form& form)
+{
+    if (mainForm_ == &form)
+        mainForm_ = nullptr;
+}
+
+const LOGFONTW& Application::DefaultFont()
+{
+    if (!hasDefaultFont_) {
+        NONCLIENTMETRICSW ncm{sizeof(ncm)};
+        if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0))
+            defaultFont_ = ncm.lfMessageFont;
+        hasDefaultFont_ = true;
+    }
+    return defaultFont_;
+}
+
+void Application::NotifyActivateApp(bool active)
+{
+    const bool becameActive = active && !active_;
+    active_ = active;
+    if (becameActive && onActivate)
+        onActivate();
+}
+
+bool Application::HandleMessage(MSG& msg)
+{
+    if (msg.message == WM_QUIT) {
+        terminated_ = true;
+        return false;
+    }
+    HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
+    if (form && msg.message == WM_KEYDOWN) {
+        if (form->PreviewKeyDown(msg.wParam))
+            return true;
+        if (msg.wParam == VK_TAB) {
+            const bool back = ::GetKeyState(VK_SHIFT) < 0;
+            if (HWND next = ::GetNextDlgTabItem(root, ::GetFocus(), back)) {
+                ::SetFocus(next);
+                return true;
+            }
+        }
+    }
+    ::TranslateMessage(&msg);
+    if (form && form->KeyPreview() && msg.message == WM_CHAR) {
+        auto key = static_cast<wchar_t>(msg.wParam);
+        form->FormKeyPress(key);
+        if (key == 0)
+            return true;
+        msg.wParam = key;
+    }
+    ::DispatchMessageW(&msg);
+    return true;
+}
+
+void Application::ProcessMessages()
+{
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (!HandleMessage(msg)) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+    }
+}
+
+void Application::Run()
+{
+    if (mainForm_ && showMainForm_)
+        mainForm_->Show();
+    MSG msg;
+    while (!terminated_) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            terminated_ = true;
+            break;
+        }
+        HandleMessage(msg);
+    }
+}
+
+void Application::Terminate()
+{
+    if (!terminated_)
+        ::PostQuitMessage(0);
+}
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+// The application object: the hidden application window, the main form, the title, the default font and the
+// message loop with key preview, used in every mode of the program.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+class Form;
+
+class Application {
+public:
+    static Application& Instance();
+
+    void Initialize();
+    void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetTitle(const std::wstring& title);
+    const std::wstring& Title() const { return title_; }
+    // The hidden top-level window of the application.
+    HWND Handle() const { return handle_; }
+
+    // The first form registered becomes the main form.
+    void RegisterForm(Form& form);
+    void UnregisterForm(Form& form);
+    Form* MainForm() const { return mainForm_; }
+    void SetShowMainForm(bool value) { showMainForm_ = value; }
+
+    // The default font for forms: a LOGFONT at 96 pixels per inch.
+    void SetDefaultFont(const LOGFONTW& lf96) { defaultFont_ = lf96; hasDefaultFont_ = true; }
+    const LOGFONTW& DefaultFont();
+
+    // Activation of the application (it becomes the foreground application).
+    std::function<void()> onActivate;
+
+    // Runs the message loop until the main form closes or Terminate is called.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles the messages waiting in the queue and returns.
+    void ProcessMessages();
+    // Handles one message; false when it was WM_QUIT (it is then posted again for the outer loop).
+    bool HandleMessage(MSG& msg);
+    void NotifyActivateApp(bool active);
+
+private:
+    Application() = default;
+    static LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND handle_ = nullptr;
+    Form* mainForm_ = nullptr;
+    std::wstring title_;
+    LOGFONTW defaultFont_{};
+    bool hasDefaultFont_ = false;
+    bool mainFormOnTaskBar_ = false;
+    bool showMainForm_ = true;
+    bool terminated_ = false;
+    bool active_ = false;
+};
+
+}  // namespace ui

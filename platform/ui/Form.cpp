@@ -1,0 +1,375 @@
+#include "Form.h"
+
+#include <algorithm>
+
+#include "Application.h"
+#include "Dpi.h"
+#include "Theme.h"
+
+namespace ui {
+
+namespace {
+
+DWORD FrameStyle(const FormArgs& a)
+{
+    if (a.dialogFrame)
+        return WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    if (a.sizeable)
+        style |= WS_THICKFRAME | WS_MAXIMIZEBOX;
+    return style;
+}
+
+// Outer size for a client size at `dpi`, with the per-monitor variant where the system has it.
+SIZE OuterSize(int cw, int ch, DWORD style, DWORD exStyle, unsigned dpi)
+{
+    RECT r{0, 0, cw, ch};
+    using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+    static const auto adjust = reinterpret_cast<AdjustForDpiFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+    if (!adjust || !adjust(&r, style, FALSE, exStyle, dpi))
+        ::AdjustWindowRectEx(&r, style, FALSE, exStyle);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK CollectEnabledWindow(HWND hwnd, LPARAM lp)
+{
+    if (::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd))
+        reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+Form::Form(FormArgs args) : args_(std::move(args)) {}
+
+Form::~Form()
+{
+    Application::Instance().UnregisterForm(*this);
+    if (host_)
+        host_->RemoveChild(*this);
+    for (auto& [_, font] : fonts_)
+        ::DeleteObject(font);
+}
+
+int Form::ScaleValue(int v96) const { return ScaleForDpi(v96, dpi_); }
+
+void Form::Create(HWND owner)
+{
+    auto& app = Application::Instance();
+    RegisterClass(args_.className, CS_DBLCLKS, nullptr, ::LoadIconW(::GetModuleHandleW(nullptr), L"MAINICON"));
+    baseFont_ = app.DefaultFont();
+    const DWORD style = FrameStyle(args_);
+    const DWORD exStyle = (args_.dialogFrame ? WS_EX_DLGMODALFRAME : 0) | WS_EX_CONTROLPARENT;
+    // Created at the size for the system's pixels per inch; WM_DPICHANGED corrects it on other monitors.
+    dpi_ = SystemDpi();
+    const SIZE outer = OuterSize(ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), style, exStyle, dpi_);
+    if (!owner && !app.MainFormOnTaskBar() && app.MainForm())
+        owner = app.Handle();
+    CreateOwn(args_.className, args_.caption.c_str(), style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx,
+              outer.cy, owner, nullptr);
+    if (!Handle())
+        return;
+    if (const unsigned real = DpiOfWindow(Handle()); real != dpi_) {
+        dpi_ = real;
+        const SIZE o = OuterSize(ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), style, exStyle, dpi_);
+        ::SetWindowPos(Handle(), nullptr, 0, 0, o.cx, o.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    app.RegisterForm(*this);
+    CreateComponents();
+    ApplyFonts();
+    Realign();
+    FormCreate();
+}
+
+void Form::SetClientSize96(int width, int height)
+{
+    args_.clientWidth = width;
+    args_.clientHeight = height;
+    const DWORD style = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongW(Handle(), GWL_EXSTYLE));
+    const SIZE o = OuterSize(ScaleValue(width), ScaleValue(height), style, exStyle, dpi_);
+    ::SetWindowPos(Handle(), nullptr, 0, 0, o.cx, o.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form::Show()
+{
+    ::ShowWindow(Handle(), embedded_ ? SW_SHOWNA : SW_SHOW);
+    if (!embedded_)
+        ::SetForegroundWindow(Handle());
+}
+
+void Form::Close()
+{
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose)
+        return;
+    CloseAction action = CloseAction::Hide;
+    FormClose(action);
+    if (action == CloseAction::None)
+        return;
+    if (modal_) {
+        if (modalResult_ == mrNone)
+            modalResult_ = mrCancel;
+        return;
+    }
+    if (action == CloseAction::Minimize) {
+        ::ShowWindow(Handle(), SW_MINIMIZE);
+        return;
+    }
+    Hide();
+    if (Application::Instance().MainForm() == this)
+        Application::Instance().Terminate();
+}
+
+int Form::ShowModal()
+{
+    auto& app = Application::Instance();
+    // Every other window of this thread waits while the form is up.
+    std::vector<HWND> disabled;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&disabled));
+    disabled.erase(std::remove(disabled.begin(), disabled.end(), Handle()), disabled.end());
+    for (HWND w : disabled)
+        ::EnableWindow(w, FALSE);
+
+    modal_ = true;
+    modalResult_ = mrNone;
+    ::ShowWindow(Handle(), SW_SHOW);
+    ::SetForegroundWindow(Handle());
+    MSG msg;
+    while (modalResult_ == mrNone) {
+        const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) {
+            // The application is ending: let the outer loop see the quit too.
+            ::PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 0);
+            if (modalResult_ == mrNone)
+                modalResult_ = mrCancel;
+            break;
+        }
+        app.HandleMessage(msg);
+        if (!::IsWindow(Handle()) || !::IsWindowVisible(Handle())) {
+            if (modalResult_ == mrNone)
+                modalResult_ = mrCancel;
+        }
+    }
+    for (HWND w : disabled)
+        if (::IsWindow(w))
+            ::EnableWindow(w, TRUE);
+    modal_ = false;
+    if (::IsWindow(Handle())) {
+        // Hand activation back before hiding, so the owner does not lose the foreground.
+        if (!disabled.empty())
+            ::SetActiveWindow(disabled.front());
+        ::ShowWindow(Handle(), SW_HIDE);
+    }
+    return modalResult_;
+}
+
+void Form::EmbedIn(Form& host, const LayoutItem& item)
+{
+    LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
+    style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    style |= WS_CHILD | WS_CLIPSIBLINGS;
+    ::SetWindowLongW(Handle(), GWL_STYLE, style);
+    LONG ex = ::GetWindowLongW(Handle(), GWL_EXSTYLE);
+    ex &= ~(WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
+    ::SetWindowLongW(Handle(), GWL_EXSTYLE, ex | WS_EX_CONTROLPARENT);
+    ::SetParent(Handle(), host.Handle());
+    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (!embedded_) {
+        embedded_ = true;
+        host_ = &host;
+        Application::Instance().UnregisterForm(*this);
+        host.AddChild(*this, item, nullptr);
+    } else {
+        host.SetChildLayout(*this, item);
+    }
+}
+
+void Form::AddChild(Window& child, const LayoutItem& item, const FontSpec* font)
+{
+    children_.push_back(Child{&child, item, font != nullptr, font ? *font : FontSpec{}});
+    if (font)
+        child.SetFont(FontFor(*font), false);
+}
+
+void Form::RemoveChild(Window& child)
+{
+    std::erase_if(children_, [&](const Child& c) { return c.window == &child; });
+}
+
+void Form::SetChildLayout(Window& child, const LayoutItem& item)
+{
+    for (auto& c : children_)
+        if (c.window == &child)
+            c.item = item;
+}
+
+void Form::Realign()
+{
+    if (!Handle() || children_.empty())
+        return;
+    const RECT rc = ClientRect();
+    std::vector<LayoutItem> items;
+    items.reserve(children_.size());
+    for (auto& c : children_) {
+        LayoutItem it = c.item;
+        it.visible = c.window->Handle() && c.window->Visible();
+        items.push_back(it);
+    }
+    const auto placed = Arrange({args_.clientWidth, args_.clientHeight}, {rc.right, rc.bottom}, dpi_, items);
+    HDWP dwp = ::BeginDeferWindowPos(static_cast<int>(children_.size()));
+    for (size_t i = 0; i < children_.size(); ++i) {
+        HWND h = children_[i].window->Handle();
+        if (!h)
+            continue;
+        const LRect& r = placed[i];
+        if (dwp)
+            dwp = ::DeferWindowPos(dwp, h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            ::SetWindowPos(h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (dwp)
+        ::EndDeferWindowPos(dwp);
+}
+
+HFONT Form::FontFor(const FontSpec& spec)
+{
+    auto it = std::find(fontSpecs_.begin(), fontSpecs_.end(), spec);
+    const int index = static_cast<int>(it - fontSpecs_.begin());
+    if (it == fontSpecs_.end())
+        fontSpecs_.push_back(spec);
+    if (auto f = fonts_.find(index); f != fonts_.end())
+        return f->second;
+    LOGFONTW lf = baseFont_;
+    if (spec.face) {
+        ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
+        if (spec.height96)
+            lf.lfHeight = spec.height96;
+    }
+    if (spec.sizeDelta) {
+        // Sizes in points at 96 pixels per inch, as the form designer counts them.
+        const int points = ::MulDiv(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 72, 96);
+        lf.lfHeight = -::MulDiv(points + spec.sizeDelta, 96, 72);
+    }
+    if (spec.bold)
+        lf.lfWeight = FW_BOLD;
+    lf.lfHeight = ScaleForDpi(lf.lfHeight, dpi_);
+    HFONT font = ::CreateFontIndirectW(&lf);
+    fonts_[index] = font;
+    return font;
+}
+
+void Form::SetBaseFont(const LOGFONTW& lf96)
+{
+    baseFont_ = lf96;
+    ApplyFonts();
+}
+
+void Form::ApplyFonts()
+{
+    for (auto& [_, font] : fonts_)
+        ::DeleteObject(font);
+    fonts_.clear();
+    SetFont(FormFont(), false);
+    for (auto& c : children_)
+        if (c.ownFont && c.window->Handle())
+            c.window->SetFont(FontFor(c.font), true);
+        else if (c.window->Handle() && !dynamic_cast<Form*>(c.window))
+            c.window->SetFont(FormFont(), true);
+}
+
+void Form::OnDpiChanged(unsigned dpi, const RECT* suggested)
+{
+    dpi_ = dpi;
+    ApplyFonts();
+    if (suggested && !embedded_)
+        ::SetWindowPos(Handle(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (auto& c : children_)
+        if (auto* page = dynamic_cast<Form*>(c.window))
+            page->OnDpiChanged(dpi, nullptr);
+    Realign();
+}
+
+void Form::FormKeyPress(wchar_t&) {}
+bool Form::PreviewKeyDown(WPARAM) { return false; }
+void Form::FormCloseQuery(bool&) {}
+void Form::FormClose(CloseAction&) {}
+
+LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_SIZE:
+        Realign();
+        FormResize();
+        break;
+    case WM_ACTIVATE:
+        if (LOWORD(wp) != WA_INACTIVE)
+            FormActivate();
+        break;
+    case WM_ACTIVATEAPP:
+        Application::Instance().NotifyActivateApp(wp != FALSE);
+        break;
+    case WM_GETMINMAXINFO:
+        if (args_.minWidth || args_.minHeight) {
+            auto* mmi = reinterpret_cast<MINMAXINFO*>(lp);
+            mmi->ptMinTrackSize.x = ScaleValue(args_.minWidth);
+            mmi->ptMinTrackSize.y = ScaleValue(args_.minHeight);
+            return 0;
+        }
+        break;
+    case WM_DPICHANGED:
+        OnDpiChanged(HIWORD(wp), reinterpret_cast<const RECT*>(lp));
+        return 0;
+    case WM_ERASEBKGND: {
+        RECT r = ClientRect();
+        ::FillRect(reinterpret_cast<HDC>(wp), &r, ThemeBrush(CurrentTheme().window));
+        return 1;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+        LRESULT r = 0;
+        if (ReflectToChild(reinterpret_cast<HWND>(lp), msg, wp, lp, r))
+            return r;
+        const Theme& t = CurrentTheme();
+        HDC dc = reinterpret_cast<HDC>(wp);
+        const bool field = msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX;
+        ::SetTextColor(dc, field ? t.editText : t.windowText);
+        ::SetBkColor(dc, field ? t.edit : t.window);
+        return reinterpret_cast<LRESULT>(ThemeBrush(field ? t.edit : t.window));
+    }
+    case WM_COMMAND:
+        if (lp) {
+            LRESULT r = 0;
+            if (ReflectToChild(reinterpret_cast<HWND>(lp), msg, wp, lp, r))
+                return r;
+        }
+        break;
+    case WM_NOTIFY: {
+        LRESULT r = 0;
+        if (ReflectToChild(reinterpret_cast<NMHDR*>(lp)->hwndFrom, msg, wp, lp, r))
+            return r;
+        break;
+    }
+    case WM_DRAWITEM: {
+        LRESULT r = 0;
+        if (ReflectToChild(reinterpret_cast<DRAWITEMSTRUCT*>(lp)->hwndItem, msg, wp, lp, r))
+            return r;
+        break;
+    }
+    case WM_NCDESTROY:
+        Application::Instance().UnregisterForm(*this);
+        break;
+    }
+    return Default(msg, wp, lp);
+}
+
+}  // namespace ui

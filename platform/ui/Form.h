@@ -1,0 +1,103 @@
+// A form: a top-level window, or a page embedded borderless into another form. Its controls are laid out from
+// plain data (design rectangles at 96 pixels per inch with anchors and alignment) and follow the monitor's
+// pixels per inch.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Control.h"
+
+namespace ui {
+
+enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
+enum class CloseAction { None, Hide, Free, Minimize };
+
+struct FormArgs {
+    const wchar_t* className = L"TForm";  // the window class, one per kind of form
+    std::wstring caption;
+    int clientWidth = 400, clientHeight = 300;  // at 96 pixels per inch
+    int minWidth = 0, minHeight = 0;            // outer size at 96 pixels per inch; 0: no limit
+    bool keyPreview = false;
+    bool sizeable = true;
+    bool dialogFrame = false;  // a fixed dialog frame without minimise and maximise boxes
+};
+
+class Form : public Window {
+public:
+    explicit Form(FormArgs args);
+    ~Form() override;
+
+    // Creates the window hidden, then its controls (CreateComponents) and then runs FormCreate.
+    void Create(HWND owner = nullptr);
+
+    void Show();
+    void Hide() { Window::SetVisible(false); }
+    // Asks FormCloseQuery, runs FormClose and hides the form; the application's main form ends the application,
+    // a modal form ends its modal loop with mrCancel.
+    void Close();
+    int ShowModal();
+    int ModalResult() const { return modalResult_; }
+    void SetModalResult(int result) { modalResult_ = result; }
+    bool IsModal() const { return modal_; }
+
+    // Makes this form a borderless child of `host`, placed by the host's layout.
+    void EmbedIn(Form& host, const LayoutItem& item);
+    bool Embedded() const { return embedded_; }
+
+    // Layout and fonts of the controls on this form.
+    void AddChild(Window& child, const LayoutItem& item, const FontSpec* font);
+    void SetChildLayout(Window& child, const LayoutItem& item);
+    void RemoveChild(Window& child);
+    void Realign();
+    HFONT FontFor(const FontSpec& spec);
+    // The form's font: the application's default font at this form's pixels per inch.
+    HFONT FormFont() { return FontFor(FontSpec{}); }
+    void SetBaseFont(const LOGFONTW& lf96);  // the font at 96 pixels per inch
+    const LOGFONTW& BaseFont() const { return baseFont_; }
+    int ScaleValue(int v96) const;
+    void SetClientSize96(int width, int height);
+    bool KeyPreview() const { return args_.keyPreview; }
+
+    // Key preview: the application passes every character typed in this form (or a page embedded in it) here
+    // first; setting `key` to 0 swallows it.
+    virtual void FormKeyPress(wchar_t& key);
+    // Keys before translation, for forms that act on keys like Enter and Esc themselves. True swallows the key.
+    virtual bool PreviewKeyDown(WPARAM vk);
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    virtual void CreateComponents() {}
+    virtual void FormCreate() {}
+    virtual void FormCloseQuery(bool& canClose);
+    virtual void FormClose(CloseAction& action);
+    virtual void FormActivate() {}
+    virtual void FormResize() {}
+
+    const FormArgs& Args() const { return args_; }
+
+private:
+    struct Child {
+        Window* window;
+        LayoutItem item;
+        bool ownFont;
+        FontSpec font;
+    };
+    void ApplyFonts();
+    void OnDpiChanged(unsigned dpi, const RECT* suggested);
+
+    FormArgs args_;
+    std::vector<Child> children_;
+    std::map<int, HFONT> fonts_;  // by index into fontSpecs_
+    std::vector<FontSpec> fontSpecs_;
+    LOGFONTW baseFont_{};
+    unsigned dpi_ = 96;
+    Form* host_ = nullptr;  // the form this one is embedded in; it outlives its pages
+    bool embedded_ = false;
+    bool modal_ = false;
+    int modalResult_ = mrNone;
+};
+
+}  // namespace ui

@@ -1,0 +1,103 @@
+#include "ImageButton.h"
+
+#include <string>
+
+#include "Theme.h"
+
+namespace ui {
+
+bool TscButton::Create(Form& parent, const ControlArgs& args, Kind kind)
+{
+    kind_ = kind;
+    const DWORD style = BS_OWNERDRAW | (kind == Kind::TransparentPush ? WS_TABSTOP : 0);
+    if (!CreateIn(parent, L"BUTTON", args, style))
+        return false;
+    if (kind == Kind::CustomImage)
+        SetEnabled(false);  // a picture, not a control: no focus, no clicks
+    return true;
+}
+
+LRESULT TscButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (!hot_) {
+            hot_ = true;
+            TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
+            ::TrackMouseEvent(&tme);
+            Invalidate();
+        }
+        break;
+    case WM_MOUSELEAVE:
+        hot_ = false;
+        Invalidate();
+        break;
+    case WM_ERASEBKGND:
+        return 1;  // the owner draw paints every pixel
+    }
+    return Default(msg, wp, lp);
+}
+
+bool TscButton::OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    if (msg == WM_DRAWITEM) {
+        Paint(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        result = TRUE;
+        return true;
+    }
+    if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        if (onClick && kind_ == Kind::TransparentPush)
+            onClick();
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+void TscButton::Paint(const DRAWITEMSTRUCT& dis)
+{
+    const Theme& t = CurrentTheme();
+    HDC dc = dis.hDC;
+    RECT r = dis.rcItem;
+    const bool pressed = (dis.itemState & ODS_SELECTED) != 0;
+    COLORREF back = t.window;
+    if (kind_ == Kind::TransparentPush && (pressed || hot_))
+        back = pressed ? t.pressed : t.hot;
+    ::FillRect(dc, &r, ThemeBrush(back));
+    if (kind_ == Kind::TransparentPush && (pressed || hot_)) {
+        HBRUSH frame = ThemeBrush(t.border);
+        ::FrameRect(dc, &r, frame);
+    }
+
+    const std::wstring caption = Text();
+    int textHeight = 0;
+    if (!caption.empty()) {
+        RECT calc = r;
+        ::DrawTextW(dc, caption.c_str(), -1, &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        textHeight = calc.bottom - calc.top;
+    }
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    if (images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count()) {
+        const int iw = images_->Width(), ih = images_->Height();
+        const int gap = caption.empty() ? 0 : 4;
+        const int x = r.left + (width - iw) / 2;
+        const int y = r.top + (height - ih - textHeight - gap) / 2;
+        images_->Draw(dc, imageIndex_, x, y + (pressed ? 1 : 0));
+        r.top = y + ih + gap;
+    }
+    if (!caption.empty()) {
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, t.windowText);
+        UINT fmt = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+        if (!images_ || imageIndex_ < 0)
+            fmt |= DT_VCENTER;
+        ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
+    }
+    if ((dis.itemState & ODS_FOCUS) && !(dis.itemState & ODS_NOFOCUSRECT)) {
+        RECT f = dis.rcItem;
+        ::InflateRect(&f, -2, -2);
+        ::DrawFocusRect(dc, &f);
+    }
+}
+
+}  // namespace ui

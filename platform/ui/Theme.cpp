@@ -1,0 +1,56 @@
+#include "Theme.h"
+
+#include <map>
+
+namespace ui {
+
+namespace {
+
+Theme& Current()
+{
+    static Theme theme = SystemTheme();
+    return theme;
+}
+
+std::map<COLORREF, HBRUSH>& Brushes()
+{
+    static std::map<COLORREF, HBRUSH> brushes;
+    return brushes;
+}
+
+BOOL CALLBACK RepaintWindow(HWND hwnd, LPARAM)
+{
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    return TRUE;
+}
+
+}  // namespace
+
+Theme SystemTheme()
+{
+    return Theme{::GetSysColor(COLOR_WINDOW),    ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_BTNFACE),
+                 ::GetSysColor(COLOR_BTNTEXT),   RGB(229, 241, 251),              RGB(204, 228, 247),
+                 ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_WINDOW),     ::GetSysColor(COLOR_WINDOWTEXT),
+                 ::GetSysColor(COLOR_HIGHLIGHT), ::GetSysColor(COLOR_HIGHLIGHTTEXT), false};
+}
+
+const Theme& CurrentTheme() { return Current(); }
+
+void SetCurrentTheme(const Theme& theme)
+{
+    Current() = theme;
+    ::EnumThreadWindows(::GetCurrentThreadId(), RepaintWindow, 0);
+}
+
+HBRUSH ThemeBrush(COLORREF color)
+{
+    auto& brushes = Brushes();
+    auto it = brushes.find(color);
+    if (it != brushes.end())
+        return it->second;
+    HBRUSH b = ::CreateSolidBrush(color);
+    brushes.emplace(color, b);
+    return b;
+}
+
+}  // namespace ui
