@@ -7,6 +7,8 @@ wine_env_prefix() {  # $1: folder for the new prefix (must not exist or be empty
     export WINEDLLOVERRIDES="mscoree,mshtml="
     mkdir -p "$WINEPREFIX"
     wineboot -i >/dev/null 2>&1 || { echo "wine-env: wineboot failed" >&2; return 1; }
+    # Xvfb has no window manager: let Wine draw the window frames itself.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     # One wineserver for the whole run: start-ups after the first are quick.
     wineserver -p >/dev/null 2>&1 || true
 }

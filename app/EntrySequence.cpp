@@ -1,0 +1,101 @@
+#include "EntrySequence.h"
+
+#include <windows.h>
+
+#include <memory>
+
+#include "AppStrings.h"
+#include "Application.h"
+#include "Dpi.h"
+#include "MainForm.h"
+#include "ProgramSteps.h"
+#include "StartupRules.h"
+
+namespace app {
+
+namespace {
+
+const wchar_t kInstallerTitle[] = L"Mirelda ZIP Virtual Drivers Installation";
+const wchar_t kLauncherMutex[] = L"MireldaZipVirtualDrive";
+
+// The icon-title font, one point larger on screens of 250 pixels per inch and more, kept at 96 pixels per inch
+// for the forms to scale.
+void SetDefaultFont()
+{
+    LOGFONTW lf{};
+    if (!::SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
+        return;
+    const int ppi = static_cast<int>(ui::SystemDpi());
+    lf.lfHeight = MulDivRound(DefaultFontHeight(lf.lfHeight, ppi), 96, ppi);
+    ui::Application::Instance().SetDefaultFont(lf);
+}
+
+// The language set-up; its body comes with the localisation.
+void InitLanguage() {}
+
+int RunInstaller(int install)
+{
+    auto& application = ui::Application::Instance();
+    application.Initialize();
+    application.SetMainFormOnTaskBar(true);
+    application.SetTitle(kInstallerTitle);
+    // The installer window (install = 1, uninstall = 0) comes with the driver installer; until then the mode
+    // ends here without doing anything.
+    (void)install;
+    return 0;
+}
+
+}  // namespace
+
+int RunProgram(const std::wstring& commandLine)
+{
+    SetDefaultFont();
+    InitLanguage();
+
+    std::vector<std::wstring> args = SplitCommandLine(commandLine);
+    const std::vector<std::wstring> params(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
+    const ProgramMode mode = ChooseMode(params);
+    if (mode == ProgramMode::DriverInstall)
+        return RunInstaller(1);
+    if (mode == ProgramMode::DriverUninstall)
+        return RunInstaller(0);
+
+    const bool trayMode = mode == ProgramMode::Tray;
+    HANDLE mutex = nullptr;
+    if (trayMode) {
+        mutex = ::CreateMutexW(nullptr, TRUE, kLauncherMutex);
+        if (!mutex || ::GetLastError() == ERROR_ALREADY_EXISTS) {
+            if (mutex)
+                ::CloseHandle(mutex);
+            return 0;
+        }
+    }
+
+    auto& application = ui::Application::Instance();
+    application.Initialize();
+    application.SetMainFormOnTaskBar(true);
+    application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
+
+    // In tray mode the launcher form is created first and becomes the main form; it comes with the launcher.
+    auto mainForm = std::make_unique<TMainForm>();
+    mainForm->Create();
+
+    mainForm->SavedForm1.SavedName = L"CVVDMain";
+    mainForm->SavedForm1.Fhandle = mainForm->Handle();
+    mainForm->SavedForm1.LoadWithRequest(true);
+
+    if (trayMode) {
+        application.SetShowMainForm(false);
+        HWND appWindow = application.Handle();
+        ::SetWindowLongW(appWindow, GWL_EXSTYLE, ::GetWindowLongW(appWindow, GWL_EXSTYLE) | WS_EX_TOOLWINDOW);
+        ::ShowWindow(appWindow, SW_HIDE);
+    }
+
+    application.Run();
+
+    if (mutex)
+        ::CloseHandle(mutex);
+    return 0;
+}
+
+}  // namespace app

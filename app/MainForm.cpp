@@ -1,0 +1,213 @@
+#include "MainForm.h"
+
+#include "AppStrings.h"
+#include "Application.h"
+#include "ShellRoutines.h"
+#include "VeraDive.h"
+
+namespace app {
+
+namespace {
+
+using ui::Align;
+using ui::AnchorRight;
+using ui::AnchorTop;
+using ui::AnchorTopLeft;
+using ui::ControlArgs;
+
+// Header and button geometry at 96 pixels per inch, as the form is designed.
+constexpr int kHeaderHeight = 89;
+constexpr int kPageMargin = 10;
+
+}  // namespace
+
+TMainForm::TMainForm()
+    : Form(ui::FormArgs{L"TMainForm", L"", 843, 561, 800, 600, /*keyPreview*/ true, /*sizeable*/ true})
+{
+}
+
+TMainForm::~TMainForm()
+{
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+void TMainForm::CreateComponents()
+{
+    MainForm = this;
+    cxButton3.Create(*this, ControlArgs{{{667, 5, 78, 73}, AnchorTop | AnchorRight, Align::None, {}, false}});
+    cxButton3.SetImages(&ImageList1);
+    cxButton3.SetImageIndex(1);
+    cxButton3.onClick = [this] { cxButton3Click(); };
+    cxButton2.Create(*this, ControlArgs{{{753, 5, 78, 73}, AnchorTop | AnchorRight, Align::None, {}, false}});
+    cxButton2.SetImages(&ImageList1);
+    cxButton2.SetImageIndex(2);
+    cxButton2.onClick = [this] { cxButton2Click(); };
+
+    ImageList1.Create(48, 48);
+    ImageList2.Create(32, 32);
+    ImageList1High.Create(64, 64);
+
+    seAnimation1.effect = L"[ FADE ] - SmoothDown";
+    seAnimation1.durationMs = 400;
+    seAnimation1.enabled = true;
+
+    Image1.Create(*this, ControlArgs{{{0, 0, 843, kHeaderHeight}, AnchorTopLeft, Align::Top, {}, false}});
+    Label1.Create(*this, ControlArgs{{{180, 22, 560, 30}, AnchorTopLeft, Align::None, {}, false},
+                                     L"", 0, 0, 0, ui::FontSpec{true, 2}});
+    Label2.Create(*this, ControlArgs{{{180, 55, 560, 22}, AnchorTopLeft, Align::None, {}, false}});
+    scImage1.Create(*this, ControlArgs{{{104, 10, 57, 73}, AnchorTopLeft, Align::None, {}, false}},
+                    ui::TscButton::Kind::CustomImage);
+    scButton1.Create(*this, ControlArgs{{{8, 10, 78, 73}, AnchorTopLeft, Align::None, {}, false}});
+    scButton1.SetImages(&ImageList1);
+    scButton1.SetImageIndex(3);
+    scButton1.onClick = [this] { scButton1Click(); };
+    // The band only reserves room: it lies beneath the header's controls.
+    ::SetWindowPos(Image1.Handle(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TMainForm::FormCreate()
+{
+    // The window font already is the application's default font (the form takes it at creation); Label1 is
+    // bold and two points larger through its font description.
+    cxButton2.SetText(StripAmpersands(rt::LoadResString(&SHelp)));
+    cxButton3.SetText(StripAmpersands(rt::LoadResString(&SOptions)));
+    cxButton2.SetVisible(false);
+    cxButton3.SetVisible(false);
+
+    // The engine's start-up: the first engine call of the process, made once, here. Its answer is not used.
+    VeraDive_UpStartEx(0, nullptr);
+
+    ui::Application::Instance().onActivate = [this] { FormActivate(); };
+    FirstActivation = true;
+
+    const std::wstring caption = L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive));
+    SetText(caption);
+    ui::Application::Instance().SetTitle(caption);
+
+    Load_options();
+    if (SkinFile == L"Windows10 Dark")
+        SkinFile = ProgramFolder() + L"SKINS\\Windows 11 Dark\\Windows 11 Dark.vsf";
+    else if (SkinFile.empty())
+        SkinFile = ProgramFolder() + L"SKINS\\Windows 11 Light\\Windows 11 Light.vsf";
+    if (!SkinFile.empty())
+        SelectSkin(SkinFile);
+
+    BuildTilePage();
+}
+
+void TMainForm::FormCloseQuery(bool&) {}
+
+void TMainForm::FormClose(ui::CloseAction&)
+{
+    try {
+        SavedForm1.SavedName = L"CVVDMain";
+        SavedForm1.SaveWithRequest(false, SavedForm1.emptydata);
+    } catch (...) {
+        // A placement that cannot be written is not worth keeping the window open for.
+    }
+    Save_options();
+}
+
+void TMainForm::FormKeyPress(wchar_t& key)
+{
+    if (key != 27)
+        return;
+    if (CurrentTabIndex == -1)
+        Close();
+    else
+        CloseTab();
+}
+
+void TMainForm::dxtileUrlClick(const std::wstring& id)
+{
+    if (id == L"1")
+        AddDriveButtClick();
+    else if (id == L"2")
+        RemoveDriveButtClick();
+    else if (id == L"3")
+        MakeIsoButtActivateDetail();
+    else if (id == L"102")
+        cxButton2Click();
+    else if (id == L"100")
+        cxButton3Click();
+}
+
+void TMainForm::Freeze()
+{
+    const RECT client = ClientRect();
+    seAnimation1.Freeze(Handle(), RECT{0, 0, client.right, client.bottom});
+}
+
+void TMainForm::PlayAndRelease()
+{
+    try {
+        seAnimation1.Play();
+    } catch (...) {
+        seAnimation1.Release();
+        throw;
+    }
+    seAnimation1.Release();
+}
+
+void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show)
+{
+    Freeze();
+    // dxtile.SetVisible(false) once the tile page lands.
+    PreviousTabIndex = CurrentTabIndex;
+    CurrentTabIndex = imageindex;
+    const bool header = !x.empty();
+    if (header) {
+        Label1.SetText(x);
+        Label2.SetText(x2);
+        scImage1.SetImages(&ImageList1);
+        scImage1.SetImageIndex(imageindex);
+        scButton1.SetImages(&ImageList1);
+    }
+    for (ui::Window* w : {static_cast<ui::Window*>(&Image1), static_cast<ui::Window*>(&Label1),
+                          static_cast<ui::Window*>(&Label2), static_cast<ui::Window*>(&scImage1),
+                          static_cast<ui::Window*>(&scButton1)})
+        w->SetVisible(header);
+    myform.EmbedIn(*this, ui::LayoutItem{{}, AnchorTopLeft, Align::Client,
+                                         {kPageMargin, kPageMargin, kPageMargin, kPageMargin}});
+    if (show)
+        myform.Show();
+    else
+        myform.Hide();
+    myform.BringToFront();
+    Realign();
+    PlayAndRelease();
+}
+
+void TMainForm::CloseTab()
+{
+    Freeze();
+    CurrentTabIndex = -1;
+    // dxtile.SetVisible(true) once the tile page lands.
+    for (ui::Window* w : {static_cast<ui::Window*>(&Image1), static_cast<ui::Window*>(&scImage1),
+                          static_cast<ui::Window*>(&scButton1), static_cast<ui::Window*>(&Label1),
+                          static_cast<ui::Window*>(&Label2)})
+        w->SetVisible(false);
+    // dxtile.BringToFront() once the tile page lands.
+    PreviousTabIndex = -1;
+    Realign();
+    PlayAndRelease();
+}
+
+void TMainForm::scButton1Click() { CloseTab(); }
+
+// Settings, skins and the tile page come with the start page.
+void TMainForm::Load_options() {}
+void TMainForm::SelectSkin(const std::wstring&) {}
+void TMainForm::Save_options() {}
+void TMainForm::BuildTilePage() {}
+void TMainForm::cxButton2Click() {}
+void TMainForm::cxButton3Click() {}
+
+// The page openers and the command line come with the pages.
+void TMainForm::FormActivate() {}
+void TMainForm::AddDriveButtClick() {}
+void TMainForm::RemoveDriveButtClick() {}
+void TMainForm::MakeIsoButtActivateDetail() {}
+
+}  // namespace app

@@ -1,0 +1,81 @@
+// The main window: the start page of tiles, and the pages it hosts under a header band (icon, title, subtitle,
+// back button) with a fade at every change between the two.
+#pragma once
+
+#include <string>
+
+#include "FadeTransition.h"
+#include "Form.h"
+#include "ImageButton.h"
+#include "ImageList.h"
+#include "Label.h"
+#include "SavedForm.h"
+
+namespace app {
+
+// Module state of the main window.
+inline int CurrentTabIndex = -1;   // image index of the page shown; -1 while the start page is shown
+inline int PreviousTabIndex = -1;  // written, never read
+inline bool FirstActivation = false;
+inline std::wstring HelpPageName = L"burner-virtualdrive.html";
+inline std::wstring CmdImageFile;
+inline std::wstring CmdRemoveDrive;
+inline std::wstring SkinFile;
+constexpr int MaxVirtualDrives = 6;
+
+class TMainForm : public ui::Form {
+public:
+    TMainForm();
+    ~TMainForm() override;
+
+    // Embeds `myform` under the header titled `x` (no header when empty) with subtitle `x2`, showing
+    // `imageindex` of ImageList1 as the page icon.
+    void showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show);
+    // Back to the start page; the page stays embedded underneath.
+    void CloseTab();
+
+    // Components, in the order the form declares them.
+    TSavedForm SavedForm1;
+    ui::TscButton cxButton3;  // Options
+    ui::TscButton cxButton2;  // Help
+    ui::ImageList ImageList1;
+    ui::FadeTransition seAnimation1;
+    ui::Label Image1;  // the header band: reserves the header's room above a page
+    ui::Label Label1;  // page title
+    ui::Label Label2;  // page subtitle
+    ui::TscButton scImage1;   // page icon
+    ui::TscButton scButton1;  // back
+    ui::ImageList ImageList2;
+    ui::ImageList ImageList1High;
+
+    void FormActivate();
+    void dxtileUrlClick(const std::wstring& id);
+    void scButton1Click();
+    void cxButton2Click();
+    void cxButton3Click();
+
+    // Page openers.
+    void AddDriveButtClick();
+    void RemoveDriveButtClick();
+    void MakeIsoButtActivateDetail();
+
+protected:
+    void CreateComponents() override;
+    void FormCreate() override;
+    void FormCloseQuery(bool& canClose) override;
+    void FormClose(ui::CloseAction& action) override;
+    void FormKeyPress(wchar_t& key) override;
+
+private:
+    void Freeze();
+    void PlayAndRelease();
+    void Load_options();
+    void SelectSkin(const std::wstring& skin);
+    void Save_options();
+    void BuildTilePage();
+};
+
+// The one main window of the process, or null before it is created.
+inline TMainForm* MainForm = nullptr;
+
+}  // namespace app

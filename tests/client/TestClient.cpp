@@ -1,0 +1,215 @@
+#include "TestClient.h"
+
+#include <cstdlib>
+
+namespace tc {
+
+namespace {
+
+struct FindArgs {
+    const wchar_t* className;
+    const wchar_t* text;
+    DWORD pid;
+    bool visibleOnly;
+    std::vector<HWND>* out;
+};
+
+bool Matches(HWND hwnd, const FindArgs& a)
+{
+    if (a.visibleOnly && !::IsWindowVisible(hwnd))
+        return false;
+    if (a.pid) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(hwnd, &pid);
+        if (pid != a.pid)
+            return false;
+    }
+    if (a.className && ClassName(hwnd) != a.className)
+        return false;
+    if (a.text && Text(hwnd) != a.text)
+        return false;
+    return true;
+}
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM lp)
+{
+    auto* a = reinterpret_cast<FindArgs*>(lp);
+    if (Matches(hwnd, *a))
+        a->out->push_back(hwnd);
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring ShipDir()
+{
+    const char* dir = std::getenv("CV_SHIP_DIR");
+    std::wstring out;
+    if (!dir)
+        return out;
+    if (dir[0] == '/')
+        out = L"Z:";
+    for (const char* p = dir; *p; ++p)
+        out += *p == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(*p));
+    if (!out.empty() && out.back() != L'\\')
+        out += L'\\';
+    return out;
+}
+
+Process::~Process()
+{
+    if (Running())
+        Kill();
+    if (pi_.hProcess)
+        ::CloseHandle(pi_.hProcess);
+    if (pi_.hThread)
+        ::CloseHandle(pi_.hThread);
+}
+
+bool Process::Start(const std::wstring& exe, const std::wstring& arguments)
+{
+    std::wstring cmd = L"\"" + exe + L"\"";
+    if (!arguments.empty())
+        cmd += L" " + arguments;
+    STARTUPINFOW si{sizeof(si)};
+    const std::wstring dir = exe.substr(0, exe.find_last_of(L'\\'));
+    return ::CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(), &si, &pi_) !=
+           FALSE;
+}
+
+bool Process::Running() const
+{
+    return pi_.hProcess && ::WaitForSingleObject(pi_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitExit(DWORD timeoutMs)
+{
+    return pi_.hProcess && ::WaitForSingleObject(pi_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD Process::ExitCode() const
+{
+    DWORD code = STILL_ACTIVE;
+    if (pi_.hProcess)
+        ::GetExitCodeProcess(pi_.hProcess, &code);
+    return code;
+}
+
+void Process::Kill()
+{
+    if (pi_.hProcess) {
+        ::TerminateProcess(pi_.hProcess, 255);
+        ::WaitForSingleObject(pi_.hProcess, 5000);
+    }
+}
+
+std::vector<HWND> FindTopWindows(const wchar_t* className, const wchar_t* title, DWORD pid, bool visibleOnly)
+{
+    std::vector<HWND> out;
+    FindArgs a{className, title, pid, visibleOnly, &out};
+    ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&a));
+    return out;
+}
+
+HWND WaitWindow(const wchar_t* className, const wchar_t* title, DWORD pid, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitFor(
+        [&] {
+            auto w = FindTopWindows(className, title, pid);
+            found = w.empty() ? nullptr : w.front();
+            return found != nullptr;
+        },
+        timeoutMs);
+    return found;
+}
+
+bool WaitGone(HWND hwnd, DWORD timeoutMs)
+{
+    return WaitFor([&] { return !::IsWindow(hwnd) || !::IsWindowVisible(hwnd); }, timeoutMs);
+}
+
+std::vector<HWND> FindChildren(HWND parent, const wchar_t* className, const wchar_t* text, bool visibleOnly)
+{
+    std::vector<HWND> out;
+    FindArgs a{className, text, 0, visibleOnly, &out};
+    ::EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&a));
+    return out;
+}
+
+HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text, bool visibleOnly)
+{
+    auto v = FindChildren(parent, className, text, visibleOnly);
+    return v.empty() ? nullptr : v.front();
+}
+
+std::wstring Text(HWND hwnd)
+{
+    // Through the window's own procedure, so controls of another process answer too; never hang on a busy one.
+    DWORD_PTR len = 0;
+    if (!::SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &len))
+        return {};
+    std::wstring s(len + 1, L'\0');
+    DWORD_PTR got = 0;
+    if (!::SendMessageTimeoutW(hwnd, WM_GETTEXT, s.size(), reinterpret_cast<LPARAM>(s.data()), SMTO_ABORTIFHUNG, 2000,
+                               &got))
+        return {};
+    s.resize(got);
+    return s;
+}
+
+std::wstring ClassName(HWND hwnd)
+{
+    wchar_t buf[256] = {};
+    ::GetClassNameW(hwnd, buf, 256);
+    return buf;
+}
+
+SIZE ClientSize(HWND hwnd)
+{
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    return {r.right, r.bottom};
+}
+
+RECT ScreenRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+bool Visible(HWND hwnd) { return ::IsWindowVisible(hwnd) != FALSE; }
+
+void SendKey(HWND hwnd, WORD vk)
+{
+    HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    ::SetForegroundWindow(root);
+    WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+void Click(HWND hwnd, int x, int y)
+{
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
+    ::ClientToScreen(hwnd, &p);
+    ::SetForegroundWindow(::GetAncestor(hwnd, GA_ROOT));
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (auto& i : in)
+        i.type = INPUT_MOUSE;
+    in[0].mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+    in[0].mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, in, sizeof(INPUT));
+}
+
+}  // namespace tc

@@ -1,0 +1,69 @@
+// A test client: drives the program from a second process as a user would. It finds windows by class and
+// title, reads their texts, sizes and visibility, sends keys and clicks, and waits for windows to come or go.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tc {
+
+// The shipped program folder (from CV_SHIP_DIR, a Unix path under Wine) with a trailing backslash.
+std::wstring ShipDir();
+
+// A started process of the program under test.
+class Process {
+public:
+    Process() = default;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    // Starts `exe` with `arguments` (a command-line tail, quoted by the caller).
+    bool Start(const std::wstring& exe, const std::wstring& arguments);
+    DWORD Id() const { return pi_.dwProcessId; }
+    bool Running() const;
+    // Waits for the end; false when it did not end within `timeoutMs`.
+    bool WaitExit(DWORD timeoutMs);
+    DWORD ExitCode() const;
+    void Kill();
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+// Top-level windows of `pid` (all processes when 0) with the class and title given (either may be null: any).
+std::vector<HWND> FindTopWindows(const wchar_t* className, const wchar_t* title, DWORD pid = 0,
+                                 bool visibleOnly = true);
+HWND WaitWindow(const wchar_t* className, const wchar_t* title, DWORD pid = 0, DWORD timeoutMs = 10000);
+bool WaitGone(HWND hwnd, DWORD timeoutMs = 10000);
+// Waits until `condition` holds, pumping nothing; false on time-out.
+template <class F>
+bool WaitFor(F condition, DWORD timeoutMs = 10000)
+{
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!condition()) {
+        if (::GetTickCount64() > end)
+            return false;
+        ::Sleep(20);
+    }
+    return true;
+}
+
+// Child windows (all depths) of `parent` with the class and text given (either null: any).
+std::vector<HWND> FindChildren(HWND parent, const wchar_t* className, const wchar_t* text, bool visibleOnly = false);
+HWND FindChild(HWND parent, const wchar_t* className, const wchar_t* text, bool visibleOnly = false);
+
+std::wstring Text(HWND hwnd);
+std::wstring ClassName(HWND hwnd);
+SIZE ClientSize(HWND hwnd);
+RECT ScreenRect(HWND hwnd);
+bool Visible(HWND hwnd);
+
+// Brings the window to the front and types a key into it.
+void SendKey(HWND hwnd, WORD vk);
+// Clicks at a point of the window's client area (the centre by default).
+void Click(HWND hwnd, int x = -1, int y = -1);
+
+}  // namespace tc
