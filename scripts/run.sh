@@ -25,6 +25,12 @@ cmake --build build/win --target ship
 
 . scripts/wine-env.sh
 prefix="$root/build/wineprefix"
+have_display=0
+if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then have_display=1; fi
+if [ "$have_display" = 0 ]; then
+    trap wine_env_cleanup EXIT
+    wine_env_display
+fi
 if [ ! -f "$prefix/.cv-run-prefix" ]; then
     rm -rf "$prefix"
     wine_env_prefix "$prefix"
@@ -34,12 +40,10 @@ else
 fi
 
 exe="$root/build/win/ship/cvvd2021.exe"
-if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
+if [ "$have_display" = 1 ]; then
     exec wine "$exe" "$@"
 fi
 
-trap wine_env_cleanup EXIT
-wine_env_display
 wine "$exe" "$@" &
 program=$!
 # Wait for the program's first window, then give it a moment to paint.

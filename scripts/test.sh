@@ -25,9 +25,10 @@ ctest --test-dir "$build/native" --output-on-failure -j "$jobs" "$@"
 WINE_ENV_OWN_PREFIX=$(mktemp -d /tmp/cvvd-test-prefix.XXXXXX)
 trap wine_env_cleanup EXIT
 echo "== preparing Wine prefix $WINE_ENV_OWN_PREFIX"
+# The display comes first: Wine's desktop process starts with the prefix and must find it.
+wine_env_display
 wine_env_prefix "$WINE_ENV_OWN_PREFIX"
 touch "$WINEPREFIX/.cv-test-prefix"
-wine_env_display
 
 echo "== Windows tests under Wine"
 ctest --test-dir "$build/win" --output-on-failure -j "$jobs" "$@"

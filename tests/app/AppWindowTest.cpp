@@ -1,0 +1,94 @@
+// The program as a user meets it: started as its own process and driven through the test client.
+#include <gtest/gtest.h>
+
+#include "TestClient.h"
+
+namespace {
+
+const wchar_t kTitle[] = L"Corvanta Virtual Drive";
+
+std::wstring Program() { return tc::ShipDir() + L"cvvd2021.exe"; }
+
+// Ends a launcher or window left running by a failed test.
+void CloseAllMainWindows()
+{
+    for (HWND w : tc::FindTopWindows(L"TMainForm", nullptr, 0, false))
+        ::PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
+TEST(Program, MainWindowShowsTitleSizeAndHiddenButtonsAndEscCloses)
+{
+    tc::Process p;
+    ASSERT_TRUE(p.Start(Program(), L""));
+    HWND main = tc::WaitWindow(L"TMainForm", kTitle, p.Id());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(tc::Text(main), kTitle);
+    const SIZE client = tc::ClientSize(main);
+    EXPECT_EQ(client.cx, 843);
+    EXPECT_EQ(client.cy, 561);
+
+    HWND options = tc::FindChild(main, L"Button", L"Options");
+    HWND help = tc::FindChild(main, L"Button", L"Help");
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(tc::Visible(options));
+    EXPECT_FALSE(tc::Visible(help));
+
+    tc::SendKey(main, VK_ESCAPE);
+    EXPECT_TRUE(p.WaitExit(10000)) << "Esc on the start view should close the window and end the process";
+    EXPECT_EQ(p.ExitCode(), 0u);
+}
+
+TEST(Program, SecondLauncherEndsAtOnceWithoutAWindow)
+{
+    tc::Process first;
+    ASSERT_TRUE(first.Start(Program(), L"-tray"));
+    // The launcher's hidden main window exists once the first instance holds the mutex.
+    ASSERT_TRUE(tc::WaitFor([&] { return !tc::FindTopWindows(L"TMainForm", nullptr, first.Id(), false).empty(); }));
+    EXPECT_TRUE(tc::FindTopWindows(L"TMainForm", nullptr, first.Id(), true).empty()) << "launcher shows no main window";
+
+    tc::Process second;
+    ASSERT_TRUE(second.Start(Program(), L"-tray"));
+    EXPECT_TRUE(second.WaitExit(10000));
+    EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, second.Id(), false).empty());
+    EXPECT_TRUE(first.Running()) << "the first launcher is unaffected";
+    first.Kill();
+}
+
+TEST(Program, AnyOtherCommandLineGivesTheMainWindow)
+{
+    // Switches in other letter case, with more parameters, unknown, empty, very long or non-ASCII.
+    const std::wstring cases[] = {
+        L"-TRAY",
+        L"-tray x",
+        L"x -installvd",
+        L"/unknown --what -?",
+        L"\"\"",
+        std::wstring(8000, L'x'),
+        L"\u65e5\u672c\u8a9e \u00e9t\u00e9 \U0001F4BF",
+        L"\"unterminated",
+    };
+    for (const auto& args : cases) {
+        tc::Process p;
+        ASSERT_TRUE(p.Start(Program(), args));
+        HWND main = tc::WaitWindow(L"TMainForm", kTitle, p.Id());
+        EXPECT_NE(main, nullptr) << "no main window for a command line of " << args.size() << " characters";
+        if (main)
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.WaitExit(10000));
+        EXPECT_EQ(p.ExitCode(), 0u);
+    }
+    CloseAllMainWindows();
+}
+
+TEST(Program, InstallerModeNeverOpensTheMainWindow)
+{
+    for (const wchar_t* args : {L"-installvd", L"-uninstallvd", L"-installvd extra"}) {
+        tc::Process p;
+        ASSERT_TRUE(p.Start(Program(), args));
+        EXPECT_TRUE(p.WaitExit(15000)) << "installer run should end by itself";
+        EXPECT_TRUE(tc::FindTopWindows(L"TMainForm", nullptr, p.Id(), false).empty());
+    }
+}
+
+}  // namespace
