@@ -591,7 +591,7 @@ void PaintBox(const LayoutResult& layout, int index, IPainter& painter, const Re
         }
         const TextRun& run = layout.runs[size_t(ref.index)];
         if (!run.text.empty() && run.rect.Intersects(clip) && run.color.a > 0)
-            painter.DrawText(run.rect.left + dx, run.rect.top + dy, run);
+            painter.DrawRun(run.rect.left + dx, run.rect.top + dy, run);
     }
     if (group)
         painter.EndGroup();

@@ -101,7 +101,7 @@ class IPainter {
 public:
     virtual ~IPainter() = default;
     virtual void FillRect(const Rect& r, Color c) = 0;
-    virtual void DrawText(int x, int y, const TextRun& run) = 0;  // x, y: top left of the run
+    virtual void DrawRun(int x, int y, const TextRun& run) = 0;  // x, y: top left of the run
     virtual void DrawImage(const Rect& r, std::wstring_view src) = 0;
     // Everything painted until EndGroup is blended over what lies beneath at `opacity`.
     virtual void BeginGroup(const Rect& bounds, float opacity) = 0;

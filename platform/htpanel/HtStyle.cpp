@@ -170,20 +170,12 @@ struct Builder {
 
     void SetBox(Length (&box)[4], std::wstring_view value, bool allowAuto)
     {
-        auto tokens = Tokens(value);
-        std::vector<Length> v;
-        for (auto t : tokens) {
+        PerSide(value, box, [allowAuto](std::wstring_view t) -> std::optional<Length> {
             auto l = ParseLength(t);
             if (!l || (l->unit == Length::Auto && !allowAuto))
-                return;
-            v.push_back(*l);
-        }
-        if (v.empty() || v.size() > 4)
-            return;
-        box[Top] = v[0];
-        box[Right] = v.size() > 1 ? v[1] : v[0];
-        box[Bottom] = v.size() > 2 ? v[2] : v[0];
-        box[Left] = v.size() > 3 ? v[3] : box[Right];
+                return std::nullopt;
+            return l;
+        });
     }
 
     static std::optional<float> BorderWidth(std::wstring_view t)
