@@ -148,8 +148,11 @@ TEST(Artwork, EverySkinPictureAndIconDecodesAtTheSizesAsked)
                 const auto d = DecodeIcoFile(dir / (name + ".ico"), size);
                 ASSERT_TRUE(d.ok()) << name << ": " << d.error;
                 EXPECT_EQ(d.image.width, size) << name;
-                const bool unsized = name == "icon_sub_back" && size == 48;
-                const auto png = DecodePngFile(dir / (name + (unsized ? "" : "_" + std::to_string(size)) + ".png"));
+                // The back button's 48-pixel picture has no size in its name.
+                std::string picture = name;
+                if (name != "icon_sub_back" || size != 48)
+                    picture += size == 48 ? "_48" : "_96";
+                const auto png = DecodePngFile(dir / (picture + ".png"));
                 ASSERT_TRUE(png.ok()) << name << ": " << png.error;
                 EXPECT_EQ(png.image.width, size) << name;
                 EXPECT_TRUE(png.image.partlyTransparent) << name;
