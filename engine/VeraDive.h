@@ -241,6 +241,98 @@ static_assert(sizeof(REDEZIDI_DEVICE_LIST_ENTRY) == 1032);
 static_assert(REDEZIDI_LIST_MAX_ENTRIES == 15);
 static_assert(sizeof(DAO_DISC_LAYOUT) == 79604);
 
+// Every field offset the engine's records are documented with.
+#define VD_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)
+VD_AT(SCSI_DEVICE_ADDRESS, m__BOOLEAN__IsValid, 0);
+VD_AT(SCSI_DEVICE_ADDRESS, m__UCHAR__PortID, 1);
+VD_AT(SCSI_DEVICE_ADDRESS, m__UCHAR__BusID, 2);
+VD_AT(SCSI_DEVICE_ADDRESS, m__UCHAR__TargetID, 3);
+VD_AT(SCSI_DEVICE_ADDRESS, m__UCHAR__LUN, 4);
+
+VD_AT(CDB_FAILURE_INFORMATION, m__BOOLEAN__IsValid, 0);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__CDBSizeInUCHARs, 1);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__CDB, 2);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__SenseSizeInUCHARs, 18);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__Sense, 19);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__TransportStatus, 51);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__TargetStatus, 52);
+VD_AT(CDB_FAILURE_INFORMATION, m__UCHAR__HostAdapterStatus, 53);
+
+VD_AT(DISC_INFORMATION, m__BOOLEAN__IsValid, 0);
+VD_AT(DISC_INFORMATION, m__UCHAR__DiscStatus, 1);
+VD_AT(DISC_INFORMATION, m__UCHAR__LastSessionStatus, 2);
+VD_AT(DISC_INFORMATION, m__BOOLEAN__IsErasable, 3);
+VD_AT(DISC_INFORMATION, m__UCHAR__FirstTrackNumber, 4);
+VD_AT(DISC_INFORMATION, m__UCHAR__NumberOfSessions, 5);
+VD_AT(DISC_INFORMATION, m__UCHAR__LastSessionFirstTrack, 6);
+VD_AT(DISC_INFORMATION, m__UCHAR__LastSessionLastTrack, 7);
+VD_AT(DISC_INFORMATION, m__BOOLEAN__IsGEN, 8);
+VD_AT(DISC_INFORMATION, m__BOOLEAN__IsDBCValid, 9);
+VD_AT(DISC_INFORMATION, m__BOOLEAN__IsDIDValid, 10);
+VD_AT(DISC_INFORMATION, m__UCHAR__DiscType, 11);
+VD_AT(DISC_INFORMATION, m__UCHAR__DiscIdentification, 12);
+VD_AT(DISC_INFORMATION, m__UCHAR__LastSessionLeadIn, 16);
+VD_AT(DISC_INFORMATION, m__UCHAR__LastPossibleStartTime, 20);
+VD_AT(DISC_INFORMATION, m__UCHAR__DiscBarCode, 24);
+VD_AT(DISC_INFORMATION, m__UCHAR__NumberOfOPCEntries, 32);
+
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsValid, 0);
+VD_AT(TRACK_INFORMATION, m__UCHAR__TrackNumber, 1);
+VD_AT(TRACK_INFORMATION, m__UCHAR__SessionNumber, 2);
+VD_AT(TRACK_INFORMATION, m__UCHAR__TrackMode, 3);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsCopy, 4);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsDamage, 5);
+VD_AT(TRACK_INFORMATION, m__UCHAR__DataMode, 6);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsFixedPacket, 7);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsPacket, 8);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsBlank, 9);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsReserved, 10);
+VD_AT(TRACK_INFORMATION, m__BOOLEAN__IsNextWritableAddressValid, 11);
+VD_AT(TRACK_INFORMATION, m__LONG__TrackStartAddress, 12);
+VD_AT(TRACK_INFORMATION, m__LONG__NextWritableAddress, 16);
+VD_AT(TRACK_INFORMATION, m__LONG__FreeLBs, 20);
+VD_AT(TRACK_INFORMATION, m__LONG__FixedPacketSizeInUCHARs, 24);
+
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsValid, 0);
+VD_AT(TOC_ENTRY, m__UCHAR__TrackNumber, 1);
+VD_AT(TOC_ENTRY, m__UCHAR__SessionNumber, 2);
+VD_AT(TOC_ENTRY, m__LONG__StartingLBA, 3);
+VD_AT(TOC_ENTRY, m__UCHAR__StartingMSF, 7);
+VD_AT(TOC_ENTRY, m__LONG__EndingLBA, 10);
+VD_AT(TOC_ENTRY, m__UCHAR__EndingMSF, 14);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsMCNAvailable, 17);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsISRCAvailable, 18);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsFourChannelsAudio, 19);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsPreEmphasisAudio, 20);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsData, 21);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsAudio, 22);
+VD_AT(TOC_ENTRY, m__BOOLEAN__IsDigitalCopyProhibited, 23);
+VD_AT(TOC_ENTRY, m__UCHAR__TrackMode, 24);
+VD_AT(TOC_ENTRY, m__UCHAR__MODE2Form, 25);
+VD_AT(TOC_ENTRY, m__ULONG__LBSizeInUCHARs, 26);
+VD_AT(TOC_ENTRY, m__LONG__Index00, 30);
+
+VD_AT(TOC_INFORMATION, m__BOOLEAN__IsValid, 0);
+VD_AT(TOC_INFORMATION, m__BOOLEAN__IsDVD, 1);
+VD_AT(TOC_INFORMATION, m__USHORT__ProtectedDVDRegions, 2);
+VD_AT(TOC_INFORMATION, m__UCHAR__BusKeyForDiscKey, 4);
+VD_AT(TOC_INFORMATION, m__UCHAR__NumberOfSessions, 9);
+VD_AT(TOC_INFORMATION, m__UCHAR__NumberOfTracks, 10);
+VD_AT(TOC_INFORMATION, m__UCHAR__NumberOfUnsortedEntries, 11);
+VD_AT(TOC_INFORMATION, m__TOC_ENTRY, 12);
+VD_AT(TOC_INFORMATION, m__FULL_TOC_ENTRY_RAW, 3412);
+VD_AT(TOC_INFORMATION, m__FULL_TOC_ENTRY_RAW__Unsorted, 8625);
+static_assert(sizeof(TOC_INFORMATION::m__TOC_ENTRY) == 3400);
+
+VD_AT(REDEZIDI_DEVICE_LIST_ENTRY, m__LONG__Index, 0);
+VD_AT(REDEZIDI_DEVICE_LIST_ENTRY, m__LONG__TargetId, 4);
+VD_AT(REDEZIDI_DEVICE_LIST_ENTRY, m__CHAR__Name, 8);
+
+VD_AT(DAO_DISC_LAYOUT, m__LONG__NumberOfEntries, 0);
+VD_AT(DAO_DISC_LAYOUT, m__DAO_DISC_LAYOUT_ENTRY, 4);
+static_assert(sizeof(DAO_DISC_LAYOUT_ENTRY) == 796);
+#undef VD_AT
+
 // Callbacks. The engine calls them from inside its own calls, on the calling thread.
 //   number: what happened; context: the caller's value; p1, p2: depend on the number.
 typedef void(VDCALL* VERADIVE_CALLBACK)(std::uint32_t number, void* context, void* p1, void* p2);

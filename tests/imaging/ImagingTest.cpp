@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -132,4 +133,38 @@ TEST(Ico, RefusesEntriesOutsideTheFileAndTruncatedDirectories)
     for (std::size_t n = 0; n < 6 + 6 * 16; ++n)
         EXPECT_FALSE(DecodeIco(std::span(whole.data(), n), 16).ok()) << n;
     EXPECT_EQ(DecodeIcoFile(kFixtures / "type2-depth8.png", 16).error, "not an icon file");
+}
+
+TEST(Artwork, EverySkinPictureAndIconDecodesAtTheSizesAsked)
+{
+    const std::filesystem::path resources = CV_RESOURCES;
+    const char* const icons[] = {"icon_menu_internet", "icon_menu_settings", "icon_menu_help", "icon_sub_back",
+                                 "vdrive_mount", "vdrive_unmount", "vdrive_disc-to-iso"};
+    for (const char* skin : {"Windows 11 Light", "Windows 11 Dark"}) {
+        const auto dir = resources / "skins" / "SKINS" / skin / "icons";
+        SCOPED_TRACE(skin);
+        for (const std::string name : icons) {
+            for (int size : {48, 96}) {
+                const auto d = DecodeIcoFile(dir / (name + ".ico"), size);
+                ASSERT_TRUE(d.ok()) << name << ": " << d.error;
+                EXPECT_EQ(d.image.width, size) << name;
+                // The back button's 48-pixel picture has no size in its name.
+                std::string picture = name;
+                if (name != "icon_sub_back" || size != 48)
+                    picture += size == 48 ? "_48" : "_96";
+                const auto png = DecodePngFile(dir / (picture + ".png"));
+                ASSERT_TRUE(png.ok()) << name << ": " << png.error;
+                EXPECT_EQ(png.image.width, size) << name;
+                EXPECT_TRUE(png.image.partlyTransparent) << name;
+            }
+        }
+        EXPECT_EQ(DecodeIcoFile(dir / "icon_go.ico", 32).image.width, 32);
+        const auto blank = DecodePngFile(dir / "blank.png");
+        ASSERT_TRUE(blank.ok()) << blank.error;
+        EXPECT_EQ(std::count(blank.image.bgra.begin(), blank.image.bgra.end(), 0), 48 * 48 * 4);
+        const auto logo = DecodePngFile(dir / "cv-virtualdrive.png");
+        EXPECT_EQ(logo.image.width, 240) << logo.error;
+    }
+    for (int size : {16, 24, 32, 48, 256})
+        EXPECT_EQ(DecodeIcoFile(resources / "app.ico", size).image.width, size);
 }

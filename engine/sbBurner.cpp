@@ -1,0 +1,191 @@
+#include "sbBurner.h"
+
+#include "sbCallBack.h"
+#include "sbErrors.h"
+#include "sbLogger.h"
+#include "sbText.h"
+
+#include <windows.h>
+
+namespace {
+
+constexpr std::uint32_t kWaitStepMs = 80;
+
+HANDLE AsHandle(std::uintptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+void ProcessMessages()
+{
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+// Waits on a thread handle in short steps, keeping the user interface alive, while the thread is still set.
+template <class Thread>
+void WaitThread(Thread* const& thread, const std::uintptr_t& handle)
+{
+    while (thread) {
+        if (WaitForSingleObject(AsHandle(handle), kWaitStepMs) != WAIT_TIMEOUT)
+            return;
+        ProcessMessages();
+    }
+}
+
+}  // namespace
+
+TsbBurner::TsbBurner()
+{
+    SystemError = 0;
+    sbException = EN_SUCCESS;
+    CompressOptions = 0;
+    ExceptionText.fill(0);
+    DiscLabel = "NEW";
+    FBurnThreadHandle = INVALID_HANDLE_BITS;
+    FEraseThreadHandle = INVALID_HANDLE_BITS;
+    DiscType = DISC_TYPE_UNKNOWN;
+    InitDiscSizeInfo(DiscSizeInfo);
+    InitWriteModes(WriteModes);
+    InitFileImageFormat(FileImageFormat);
+    InitFileImageProgressVars(FIPV);
+    InitRedeZidiOptions(RedeZidiOptions);
+    FBurnFileList = std::make_unique<std::vector<std::string>>();
+    TransportType = ttAspi;
+    DoVerify = false;
+}
+
+TsbBurner::~TsbBurner()
+{
+    // Nothing may leave a destructor; every step below already swallows engine failures.
+    try {
+        auto list = std::move(FBurnFileList);
+        list.reset();
+        WaitBurnThread();
+        WaitEraseThread();
+        ShutDownFileTree();
+        ShutDownGrabber();
+    } catch (...) {
+    }
+}
+
+void TsbBurner::SetFailure(const char* FunctionName)
+{
+    Message = EngineFailureText(FunctionName, sbException, SystemError, ExceptionText.data(), ExceptionText.size());
+    sbLog(Message);
+}
+
+void TsbBurner::PrepareGrabber()
+{
+    ShutDownGrabber();
+    sbLog("VeraDive_CdvdBurnerGrabber_Create (before create)");
+    switch (TransportType) {
+    case ttAspi:
+        sbException = VeraDive_CdvdBurnerGrabber_Create(
+            &CdvdBurnerGrabber, ExceptionText.data(), EXCEPTION_TEXT_SIZE, SystemErrorPtr(), &CDBFailureInformation,
+            EngineCallback, nullptr, SCSIInfo.m__UCHAR__PortID, SCSIInfo.m__UCHAR__BusID, SCSIInfo.m__UCHAR__TargetID,
+            SCSIInfo.m__UCHAR__LUN, 0);
+        break;
+    case ttSpti:
+        sbException = VeraDive_CdvdBurnerGrabber_CreateEx(&CdvdBurnerGrabber, ExceptionText.data(),
+                                                          EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
+                                                          &CDBFailureInformation, EngineCallback, nullptr,
+                                                          DeviceName.c_str(), 0);
+        break;
+    case ttsptd: {
+        const std::wstring wideName = AnsiToWide(DeviceName);
+        sbException = VeraDive_CdvdBurnerGrabber_CreateExEx(&CdvdBurnerGrabber, ExceptionText.data(),
+                                                            EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
+                                                            &CDBFailureInformation, EngineCallback, nullptr,
+                                                            wideName.c_str(), 0, 0);
+        break;
+    }
+    default:
+        // A transport value outside the three: no engine call, reported like a refused open.
+        sbException = EN_INVALID_INPUT_PARAMETER;
+        SystemError = 0;
+        ExceptionText.fill(0);
+        break;
+    }
+    if (sbException != EN_SUCCESS) {
+        // The engine may have written to the handle before failing; a failed open leaves none.
+        CdvdBurnerGrabber = nullptr;
+        SetFailure("VeraDive_CdvdBurnerGrabber_Create");
+        throw EsbError(Message);
+    }
+    sbLog("VeraDive_CdvdBurnerGrabber_Create (after create): PortID:" + std::to_string(SCSIInfo.m__UCHAR__PortID) +
+          ",BusID:" + std::to_string(SCSIInfo.m__UCHAR__BusID) + ",TargetID:" +
+          std::to_string(SCSIInfo.m__UCHAR__TargetID) + ",LUN:" + std::to_string(SCSIInfo.m__UCHAR__LUN));
+}
+
+void TsbBurner::ShutDownGrabber()
+{
+    if (!CdvdBurnerGrabber)
+        return;
+    UnlockDrive();
+    sbLog("VeraDive_Destroy: Grabber");
+    VeraDive_Destroy(&CdvdBurnerGrabber);
+    CdvdBurnerGrabber = nullptr;
+}
+
+void TsbBurner::ShutDownFileTree()
+{
+    if (ISO9660JolietFileTree) {
+        sbLog("VeraDive_Destroy: FileTree");
+        VeraDive_Destroy(&ISO9660JolietFileTree);
+        ISO9660JolietFileTree = nullptr;
+    }
+    if (mp_UDFVolume) {
+        VeraDive_UDF2_VolumeDestroy(mp_UDFVolume);
+        mp_UDFVolume = nullptr;
+    }
+}
+
+void TsbBurner::UnlockDrive()
+{
+    try {
+        sbException = EN_SUCCESS;
+        if (CdvdBurnerGrabber) {
+            sbLog("VeraDive_CdvdBurnerGrabber_Release");
+            sbException = VeraDive_CdvdBurnerGrabber_Release(CdvdBurnerGrabber, ExceptionText.data(),
+                                                             EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
+                                                             &CDBFailureInformation);
+        }
+        if (sbException != EN_SUCCESS)
+            SetFailure("VeraDive_CdvdBurnerGrabber_Release");
+    } catch (...) {
+    }
+}
+
+bool TsbBurner::CheckRedeZidiDriver()
+{
+    std::uint32_t major = 0, minor = 0;
+    sbException = VeraDive_RedeZidi_GetVersion(&major, &minor, SystemErrorPtr());
+    if (sbException == EN_SUCCESS)
+        return true;
+    Message = RedeZidiFailureText("VeraDive_RedeZidi_GetVersion", sbException, SystemError);
+    sbLog(Message);
+    return false;
+}
+
+void TsbBurner::WaitBurnThread() { WaitThread(FBurnThread, FBurnThreadHandle); }
+
+void TsbBurner::WaitEraseThread() { WaitThread(FEraseThread, FEraseThreadHandle); }
+
+void TsbBurner::BurnThreadDone()
+{
+    FBurnThreadHandle = INVALID_HANDLE_BITS;
+    FBurnThread = nullptr;
+}
+
+void TsbBurner::EraseThreadDone()
+{
+    FEraseThreadHandle = INVALID_HANDLE_BITS;
+    FEraseThread = nullptr;
+}
+
+void TsbBurner::DoActionEvent(TObject*, const std::string& AMessage, TsbLogItemType AItemType)
+{
+    if (OnAction)
+        OnAction(this, AMessage, AItemType);
+}

@@ -1,0 +1,9 @@
+#include "sbCollections.h"
+
+TsbDeviceItem::TsbDeviceItem(TObject* Collection) : FCollection(Collection)
+{
+    InitDiscSizeInfo(DiscSizeInfo);
+    InitReadModes(ReadModes);
+    InitWriteModes(WriteModes);
+    InitDVDRPC(DVDRPC);
+}

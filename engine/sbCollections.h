@@ -1,0 +1,114 @@
+// The binding's owning lists: found drives, the tracks of the inserted disc, and the tracks a grab reads.
+// A list creates its items itself (Add), owns them and frees them with itself or Clear.
+#pragma once
+
+#include "sbErrors.h"
+#include "sbTypes2.h"
+
+#include <memory>
+#include <vector>
+
+template <class TItem>
+class TsbCollection : public TPersistent {
+public:
+    TsbCollection() = default;
+    TsbCollection(const TsbCollection&) = delete;
+    TsbCollection& operator=(const TsbCollection&) = delete;
+
+    // A new item with its defaults, appended; the list owns it.
+    TItem* Add()
+    {
+        FItems.push_back(std::make_unique<TItem>(this));
+        return FItems.back().get();
+    }
+    // The item at a 0-based position; outside 0 to Count - 1 raises EListError.
+    TItem* GetItems(std::int32_t Index) const
+    {
+        if (Index < 0 || static_cast<std::size_t>(Index) >= FItems.size())
+            throw EListError(Index);
+        return FItems[static_cast<std::size_t>(Index)].get();
+    }
+    TItem* Items(std::int32_t Index) const { return GetItems(Index); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
+    void Clear() { FItems.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TItem>> FItems;
+};
+
+// One optical drive found by the device search.
+class TsbDeviceItem : public TObject {
+public:
+    explicit TsbDeviceItem(TObject* Collection);
+
+    std::string Vendor;
+    std::string Product;
+    std::string ProductRevisionLevel;
+    std::string DiscLabel;
+    std::uint32_t BufferSize = 0;
+    SCSI_DEVICE_ADDRESS SCSIInfo{};
+    std::string DeviceName;  // "CdRom" followed by a number
+    TsbTransportType TransportType = ttSpti;
+    TsbMediaFormats MediaFormats;
+    TsbMediaFormatsEx MediaFormatsEx;
+    ::DISC_TYPE DiscType = DISC_TYPE_UNKNOWN;
+    std::string DriveLetter;
+    ::DISC_INFORMATION DISC_INFORMATION{};
+    ::TRACK_INFORMATION TRACK_INFORMATION{};  // the invisible track
+    ::TOC_INFORMATION TOC_INFORMATION{};
+    TsbDiscSizeInfo DiscSizeInfo;
+    TsbReadModes ReadModes;
+    TsbWriteModes WriteModes;
+    TsbDVDRPC DVDRPC;
+    bool Audio = false;
+
+    TObject* Collection() const { return FCollection; }
+
+private:
+    TObject* FCollection;
+};
+
+class TsbDeviceList : public TsbCollection<TsbDeviceItem> {
+public:
+    std::string ErrorMessage;
+    TsbTransportType TransportType = ttSpti;
+    bool CancelAddDevices = false;  // set by the search's cancel handler
+};
+
+// One track of the inserted disc.
+class TsbTrack : public TObject {
+public:
+    explicit TsbTrack(TObject* Collection) : FCollection(Collection) {}
+
+    ::TRACK_INFORMATION TRACK_INFORMATION{};
+    ::TOC_ENTRY TOC_ENTRY{};
+    std::string ShortStrInfo;
+    std::string StrInfo;  // shown in the disc-to-image page's track list
+    std::int64_t TrackSizeInLB = 0;
+    std::int64_t TrackSizeInBytes = 0;
+    double TrackSizeInTime = 0;  // playing time as a fraction of a day
+
+    TObject* Collection() const { return FCollection; }
+
+private:
+    TObject* FCollection;
+};
+
+class TsbTrackList : public TsbCollection<TsbTrack> {};
+
+// One track a grab reads into a file.
+class TsbGrabTrack : public TObject {
+public:
+    explicit TsbGrabTrack(TObject* Collection) : FCollection(Collection) {}
+
+    std::int32_t TrackNumber = 0;
+    std::string FileName;
+    TsbTrackType TrackType = ttData;
+
+    TObject* Collection() const { return FCollection; }
+
+private:
+    TObject* FCollection;
+};
+
+class TsbGrabTrackList : public TsbCollection<TsbGrabTrack> {};

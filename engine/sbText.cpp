@@ -1,0 +1,141 @@
+#include "sbText.h"
+
+#include "sbStringIds.h"
+
+#include <cstdio>
+#include <cstring>
+
+std::string TextAfterDelimiter(const std::string& S, const std::string& Prefix, const std::string& Delimiter)
+{
+    // An empty Prefix or Delimiter is "not found", as a position search for an empty text reports.
+    if (Prefix.empty() || S.find(Prefix) == std::string::npos)
+        return {};
+    const auto at = Delimiter.empty() ? std::string::npos : S.find(Delimiter);
+    if (at == std::string::npos)
+        return S;
+    return S.substr(at + Delimiter.size());
+}
+
+std::string BoolToYesNo(bool Value, bool Localized)
+{
+    if (Localized)
+        return LoadSbString(Value ? SB_STR_YES : SB_STR_NO);
+    return Value ? "Yes" : "No";
+}
+
+std::string BytesToSizeText(bool OmitUnit, std::int64_t Bytes)
+{
+    // The magnitude in unsigned arithmetic: the most negative value has no signed absolute value.
+    const std::uint64_t magnitude = Bytes < 0 ? 0 - static_cast<std::uint64_t>(Bytes) : static_cast<std::uint64_t>(Bytes);
+    const std::uint64_t kb = magnitude / 1024;
+    if (kb > 1024)
+        return std::to_string(kb / 1024) + (OmitUnit ? "" : " MB");
+    return std::to_string(kb) + (OmitUnit ? "" : " KB");
+}
+
+std::string LeftText(const std::string& S, std::int32_t Count)
+{
+    if (Count <= 0)
+        return {};
+    return S.substr(0, static_cast<std::size_t>(Count));
+}
+
+std::string ReplaceAllText(const std::string& S, const std::string& OldText, const std::string& NewText)
+{
+    if (OldText.empty())
+        return S;
+    std::string result;
+    std::size_t from = 0;
+    for (;;) {
+        const auto at = S.find(OldText, from);
+        if (at == std::string::npos) {
+            result.append(S, from, std::string::npos);
+            return result;
+        }
+        result.append(S, from, at - from);
+        result += NewText;
+        from = at + OldText.size();
+    }
+}
+
+std::string CharArrayToText(const char* Chars, std::size_t Size)
+{
+    if (!Chars)
+        return {};
+    const void* zero = std::memchr(Chars, 0, Size);
+    return std::string(Chars, zero ? static_cast<const char*>(zero) - Chars : Size);
+}
+
+std::string CharArrayToText2(const char* Chars, std::size_t Size) { return CharArrayToText(Chars, Size); }
+
+namespace {
+
+std::size_t NameStart(const std::string& Path)
+{
+    const auto delim = Path.find_last_of("\\:");
+    return delim == std::string::npos ? 0 : delim + 1;
+}
+
+}  // namespace
+
+std::string FileNameWithoutExtAnsi(const std::string& Path)
+{
+    std::string name = Path.substr(NameStart(Path));
+    const auto dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.resize(dot);
+    return name;
+}
+
+std::string ExtractFilePathAnsi(const std::string& Path) { return Path.substr(0, NameStart(Path)); }
+
+std::string EngineFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError,
+                              const char* ExceptionText, std::size_t ExceptionTextSize)
+{
+    return RedeZidiFailureText(Name, Exception, SystemError) + ", text \"" +
+           CharArrayToText(ExceptionText, ExceptionTextSize) + "\"";
+}
+
+std::string RedeZidiFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError)
+{
+    return std::string(Name ? Name : "") + "() failed, exception " + std::to_string(Exception) + ", status " +
+           std::to_string(static_cast<std::int32_t>(SystemError));
+}
+
+std::string FormatLogLine(int Hour, int Minute, int Second, int Millisecond, char Separator,
+                          std::string_view Message)
+{
+    char stamp[32];
+    const int n = std::snprintf(stamp, sizeof stamp, "%02d%c%02d%c%02d.%03d: ", Hour, Separator, Minute, Separator,
+                                Second, Millisecond);
+    std::string line;
+    line.reserve(static_cast<std::size_t>(n) + Message.size() + 2);
+    line.append(stamp, static_cast<std::size_t>(n));
+    line.append(Message);
+    return line;
+}
+
+std::int32_t StrToIntDef(std::string_view S, std::int32_t Default)
+{
+    std::size_t i = 0;
+    while (i < S.size() && (S[i] == ' ' || S[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < S.size() && (S[i] == '+' || S[i] == '-'))
+        negative = S[i++] == '-';
+    if (i == S.size())
+        return Default;
+    std::int64_t value = 0;
+    for (; i < S.size(); ++i) {
+        if (S[i] < '0' || S[i] > '9')
+            return Default;
+        value = value * 10 + (S[i] - '0');
+        if (value > 2147483648LL)
+            return Default;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT32_MAX)
+        return Default;
+    return static_cast<std::int32_t>(value);
+}

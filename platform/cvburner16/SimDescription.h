@@ -1,0 +1,73 @@
+// The simulated hardware of the stand-in engine: drives and their discs, read from a plain-text description, and
+// the failures a test asks the engine to answer with. Portable: the parsers are tested and fuzzed natively.
+// The format is documented in README.md.
+#pragma once
+
+#include "VeraDive.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cvsim {
+
+struct MediaSet {
+    bool cdr = false, cde = false, dvdrom = false, dvdr = false, dvdram = false;
+    bool dvdplusrw = false, dvdplusr = false, dvdplusrdl = false, test = false;
+};
+
+struct Drive {
+    std::string name;  // "CdRom" and a number
+    SCSI_DEVICE_ADDRESS address{};
+    std::string vendor, product, revision;
+    char letter = 0;  // 0: no drive letter
+    std::uint32_t bufferKB = 0;
+    MediaSet read, write;
+    DISC_TYPE disc = DISC_TYPE_NO_MEDIA;
+    std::string image;  // the file behind the inserted disc
+    int line = 0;       // where the drive's section starts
+};
+
+struct DescriptionError {
+    int line = 0;
+    std::string text;
+};
+
+struct Description {
+    std::vector<Drive> drives;
+    std::vector<DescriptionError> errors;  // in line order; the lines named are left out
+};
+
+constexpr std::size_t kMaxDescriptionBytes = 1 << 20;
+constexpr std::size_t kMaxDrives = 64;
+
+Description ParseDescription(std::string_view text);
+
+// Device names compare without regard to ASCII case, as Windows device names do.
+const Drive* FindByName(const Description& d, std::string_view name);
+const Drive* FindByAddress(const Description& d, std::uint8_t port, std::uint8_t bus, std::uint8_t target,
+                           std::uint8_t lun);
+
+// The name of a disc kind in descriptions ("dvdrom"), and back; -1 when unknown.
+std::string_view DiscKindName(DISC_TYPE t);
+int DiscKindFromName(std::string_view name);
+
+// One injected failure: the function (its export name, or "*" for every function) answers Result, sets the
+// system error and fills the exception text.
+struct Failure {
+    std::string function;
+    std::int32_t result = EN_FAILURE;
+    std::uint32_t systemError = 0;
+    std::string text;
+};
+
+// "Function=result[,systemError[,text]]" entries separated by ';'. Malformed entries are skipped.
+std::vector<Failure> ParseFailures(std::string_view spec);
+const Failure* FindFailure(const std::vector<Failure>& failures, std::string_view function);
+
+// Copies Text into a caller's buffer of Size characters, always zero-terminated, cut when too long.
+void CopyText(char* buffer, std::uint32_t size, std::string_view text);
+
+}  // namespace cvsim

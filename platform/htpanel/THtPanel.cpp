@@ -1,0 +1,409 @@
+#include "THtPanel.h"
+
+#include "Form.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ht {
+namespace {
+
+constexpr wchar_t kClassName[] = L"CvHtPanel";
+constexpr UINT_PTR kAnimationTimer = 1;
+constexpr UINT kWmGesture = 0x0119;
+constexpr UINT kWmDpiChangedAfterParent = 0x02E3;
+
+double NowSeconds()
+{
+    return double(::GetTickCount64()) / 1000.0;
+}
+
+// The gesture functions exist from Windows 7 on; they are looked up so that the panel also runs without them.
+struct GestureApi {
+    using GetInfoFn = BOOL(WINAPI*)(HGESTUREINFO, PGESTUREINFO);
+    using CloseFn = BOOL(WINAPI*)(HGESTUREINFO);
+    using ConfigFn = BOOL(WINAPI*)(HWND, DWORD, UINT, PGESTURECONFIG, UINT);
+    GetInfoFn getInfo = nullptr;
+    CloseFn close = nullptr;
+    ConfigFn config = nullptr;
+
+    static const GestureApi& Get()
+    {
+        static const GestureApi api = [] {
+            GestureApi a;
+            if (HMODULE user32 = ::GetModuleHandleW(L"user32.dll")) {
+                a.getInfo = reinterpret_cast<GetInfoFn>(
+                    reinterpret_cast<void*>(::GetProcAddress(user32, "GetGestureInfo")));
+                a.close = reinterpret_cast<CloseFn>(
+                    reinterpret_cast<void*>(::GetProcAddress(user32, "CloseGestureInfoHandle")));
+                a.config = reinterpret_cast<ConfigFn>(
+                    reinterpret_cast<void*>(::GetProcAddress(user32, "SetGestureConfig")));
+            }
+            return a;
+        }();
+        return api;
+    }
+};
+
+void WantGestures(HWND hwnd)
+{
+    const GestureApi& api = GestureApi::Get();
+    if (!api.config)
+        return;
+    GESTURECONFIG config[] = {
+        {GID_ZOOM, GC_ZOOM, 0},
+        {GID_PAN, GC_PAN_WITH_SINGLE_FINGER_VERTICALLY | GC_PAN_WITH_INERTIA,
+         GC_PAN_WITH_SINGLE_FINGER_HORIZONTALLY | GC_PAN_WITH_GUTTER},
+        {GID_PRESSANDTAP, GC_PRESSANDTAP, 0},
+    };
+    api.config(hwnd, 0, UINT(std::size(config)), config, sizeof(GESTURECONFIG));
+}
+
+bool RegisterPanelClass()
+{
+    struct Access : ui::Window {
+        static bool Register() { return RegisterClass(kClassName, CS_DBLCLKS, nullptr) != 0; }
+    };
+    return Access::Register();
+}
+
+}  // namespace
+
+THtPanel::THtPanel()
+{
+    lines_.OnChange = [this] {
+        doc_.SetMarkup(lines_.Text());
+        pressed_ = nullptr;
+        ContentChanged();
+    };
+    styles_.OnChange = [this] {
+        doc_.SetStyleSheet(styles_.Text());
+        ContentChanged();
+    };
+    doc_.SetBaseFont(fontFace_, float(fontHeight96_), {0, 0, 0, 255});
+}
+
+THtPanel::~THtPanel()
+{
+    if (Handle())
+        ::KillTimer(Handle(), kAnimationTimer);
+    if (back_)
+        ::DeleteObject(back_);
+}
+
+bool THtPanel::Create(ui::Form& parent, const ui::ControlArgs& args)
+{
+    if (!RegisterPanelClass() || !CreateOwnIn(parent, kClassName, args, WS_CLIPCHILDREN | WS_TABSTOP))
+        return false;
+    WantGestures(Handle());
+    Relayout();
+    return true;
+}
+
+bool THtPanel::Create(HWND parent, int x, int y, int width, int height, int id)
+{
+    if (!RegisterPanelClass() ||
+        !CreateOwn(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, x, y, width, height,
+                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))))
+        return false;
+    WantGestures(Handle());
+    Relayout();
+    return true;
+}
+
+void THtPanel::BeginUpdate()
+{
+    ++updates_;
+}
+
+void THtPanel::EndUpdate()
+{
+    if (updates_ > 0 && --updates_ == 0 && pending_) {
+        pending_ = false;
+        Relayout();
+    }
+}
+
+void THtPanel::SetImages(HIMAGELIST images)
+{
+    images_.SetImageList(images);
+    ContentChanged();
+}
+
+void THtPanel::SetPageFont(std::wstring face, int height96)
+{
+    fontFace_ = std::move(face);
+    fontHeight96_ = std::clamp(height96, 1, 400);
+    doc_.SetBaseFont(fontFace_, float(fontHeight96_), {0, 0, 0, 255});
+    ContentChanged();
+}
+
+void THtPanel::ContentChanged()
+{
+    if (updates_ > 0) {
+        pending_ = true;
+        return;
+    }
+    Relayout();
+}
+
+double THtPanel::Scale() const
+{
+    return Dpi() / 96.0 * zoom_;
+}
+
+void THtPanel::LayoutNow(int width)
+{
+    images_.SetFolder(mydir);
+    doc_.Layout(width, Scale(), measurer_, images_, NowSeconds());
+    ++layoutCount_;
+}
+
+void THtPanel::Relayout()
+{
+    if (!Handle() || inLayout_)
+        return;
+    inLayout_ = true;
+    RECT rc = ClientRect();
+    int barWidth = ::GetSystemMetrics(SM_CXVSCROLL);
+    int fullWidth = (rc.right - rc.left) + (scrollBar_ ? barWidth : 0);
+    int height = rc.bottom - rc.top;
+    // The scroll bar is there only when the page is taller than the panel; with it the page is narrower.
+    LayoutNow(fullWidth);
+    bool needBar = doc_.Result().height > height;
+    if (needBar)
+        LayoutNow(std::max(0, fullWidth - barWidth));
+    if (needBar != scrollBar_) {
+        scrollBar_ = needBar;
+        ::ShowScrollBar(Handle(), SB_VERT, needBar);
+    }
+    UpdateScrollBar();
+    inLayout_ = false;
+    if (doc_.Animate(NowSeconds()))
+        StartAnimation();
+    Invalidate();
+}
+
+void THtPanel::UpdateScrollBar()
+{
+    RECT rc = ClientRect();
+    int page = std::max(0, int(rc.bottom - rc.top));
+    int maxY = std::max(0, doc_.Result().height - page);
+    scrollY_ = std::clamp(scrollY_, 0, maxY);
+    if (!scrollBar_) {
+        scrollY_ = 0;
+        return;
+    }
+    SCROLLINFO si{sizeof(si)};
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = std::max(0, doc_.Result().height - 1);
+    si.nPage = UINT(page);
+    si.nPos = scrollY_;
+    ::SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
+}
+
+void THtPanel::SetScrollPos(int y)
+{
+    RECT rc = ClientRect();
+    int maxY = std::max(0, doc_.Result().height - int(rc.bottom - rc.top));
+    int next = scrollBar_ ? std::clamp(y, 0, maxY) : 0;
+    if (next == scrollY_)
+        return;
+    scrollY_ = next;
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void THtPanel::StartAnimation()
+{
+    if (!animating_ && Handle()) {
+        animating_ = true;
+        ::SetTimer(Handle(), kAnimationTimer, 15, nullptr);
+    }
+}
+
+void THtPanel::OnMouseMove(int x, int y)
+{
+    if (!tracking_) {
+        TRACKMOUSEEVENT tme{sizeof(tme), TME_LEAVE, Handle(), 0};
+        tracking_ = ::TrackMouseEvent(&tme) != FALSE;
+    }
+    const TElement* hit = doc_.ElementAt(x, y + scrollY_);
+    if (doc_.SetHovered(hit)) {
+        int keep = scrollY_;
+        Relayout();
+        SetScrollPos(keep);
+    }
+}
+
+void THtPanel::PaintTo(HDC dc, const RECT& clip)
+{
+    const LayoutResult& layout = doc_.Result();
+    RECT rc = ClientRect();
+    HBRUSH canvas = ::CreateSolidBrush(layout.canvas.a ? ToColorRef(layout.canvas) : ::GetSysColor(COLOR_WINDOW));
+    ::FillRect(dc, &clip, canvas);
+    ::DeleteObject(canvas);
+    GdiPainter painter(dc, rc.right - rc.left, rc.bottom - rc.top, fonts_, images_);
+    Paint(layout, painter, {clip.left, clip.top + scrollY_, clip.right, clip.bottom + scrollY_}, 0, -scrollY_);
+}
+
+void THtPanel::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(Handle(), &ps);
+    RECT rc = ClientRect();
+    SIZE size{std::max(1L, rc.right - rc.left), std::max(1L, rc.bottom - rc.top)};
+    // One back buffer the size of the panel, kept between paints, so nothing flickers.
+    if (!back_ || size.cx != backSize_.cx || size.cy != backSize_.cy) {
+        if (back_)
+            ::DeleteObject(back_);
+        back_ = ::CreateCompatibleBitmap(dc, size.cx, size.cy);
+        backSize_ = size;
+    }
+    HDC mem = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(mem, back_);
+    PaintTo(mem, ps.rcPaint);
+    ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+             ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::EndPaint(Handle(), &ps);
+}
+
+bool THtPanel::OnGesture(WPARAM, LPARAM lp)
+{
+    const GestureApi& api = GestureApi::Get();
+    if (!api.getInfo)
+        return false;
+    GESTUREINFO gi{sizeof(gi)};
+    auto handle = reinterpret_cast<HGESTUREINFO>(lp);
+    if (!api.getInfo(handle, &gi))
+        return false;
+    bool handled = true;
+    switch (gi.dwID) {
+    case GID_ZOOM: {
+        unsigned distance = unsigned(gi.ullArguments & 0xFFFFFFFFu);
+        if ((gi.dwFlags & GF_BEGIN) || gestureDistance_ == 0) {
+            gestureDistance_ = std::max(1u, distance);
+            gestureZoom_ = zoom_;
+        } else {
+            zoom_ = std::clamp(gestureZoom_ * distance / gestureDistance_, 0.5, 3.0);
+            Relayout();
+        }
+        if (gi.dwFlags & GF_END)
+            gestureDistance_ = 0;
+        break;
+    }
+    case GID_PAN:
+        if (!(gi.dwFlags & GF_BEGIN))
+            SetScrollPos(scrollY_ + (gestureY_ - gi.ptsLocation.y));
+        gestureY_ = gi.ptsLocation.y;
+        break;
+    case GID_PRESSANDTAP:
+        break;
+    default:
+        handled = false;
+    }
+    if (handled && api.close)
+        api.close(handle);
+    return handled;
+}
+
+LRESULT THtPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        OnPaint();
+        return 0;
+    case WM_SIZE:
+        Relayout();
+        return 0;
+    case kWmDpiChangedAfterParent:
+        Relayout();
+        return 0;
+    case WM_VSCROLL: {
+        SCROLLINFO si{sizeof(si)};
+        si.fMask = SIF_ALL;
+        ::GetScrollInfo(Handle(), SB_VERT, &si);
+        int line = int(std::lround(20 * Scale()));
+        int y = scrollY_;
+        switch (LOWORD(wp)) {
+        case SB_LINEUP: y -= line; break;
+        case SB_LINEDOWN: y += line; break;
+        case SB_PAGEUP: y -= int(si.nPage); break;
+        case SB_PAGEDOWN: y += int(si.nPage); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: y = si.nTrackPos; break;
+        case SB_TOP: y = 0; break;
+        case SB_BOTTOM: y = si.nMax; break;
+        default: break;
+        }
+        SetScrollPos(y);
+        return 0;
+    }
+    case WM_MOUSEWHEEL: {
+        if (!scrollBar_)
+            return Default(msg, wp, lp);
+        int delta = GET_WHEEL_DELTA_WPARAM(wp);
+        SetScrollPos(scrollY_ - int(std::lround(delta / double(WHEEL_DELTA) * 3 * 20 * Scale())));
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        OnMouseMove(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+        return 0;
+    case WM_MOUSELEAVE:
+        tracking_ = false;
+        if (doc_.SetHovered(nullptr)) {
+            int keep = scrollY_;
+            Relayout();
+            SetScrollPos(keep);
+        }
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lp) == HTCLIENT && LinkOf(doc_.Hovered())) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        return Default(msg, wp, lp);
+    case WM_LBUTTONDOWN:
+        if (::GetFocus() != Handle())
+            ::SetFocus(Handle());
+        pressed_ = ClickTarget(doc_.ElementAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp) + scrollY_));
+        return 0;
+    case WM_LBUTTONUP: {
+        const TElement* target = ClickTarget(doc_.ElementAt(GET_X_LPARAM(lp), GET_Y_LPARAM(lp) + scrollY_));
+        bool click = target && target == pressed_;
+        pressed_ = nullptr;
+        // The handler may change the page, so nothing here touches the element after the call.
+        if (click && OnUrlClick)
+            OnUrlClick(*target);
+        return 0;
+    }
+    case WM_TIMER:
+        if (wp == kAnimationTimer) {
+            if (!doc_.Animate(NowSeconds())) {
+                ::KillTimer(Handle(), kAnimationTimer);
+                animating_ = false;
+            }
+            Invalidate();
+            return 0;
+        }
+        break;
+    case kWmGesture:
+        if (OnGesture(wp, lp))
+            return 0;
+        break;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    default:
+        break;
+    }
+    return Default(msg, wp, lp);
+}
+
+}  // namespace ht

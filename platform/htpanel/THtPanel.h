@@ -1,0 +1,89 @@
+// The HTML panel: a child window that shows markup with a style sheet (see HtDocument.h for what it
+// understands), hands clicks on links to OnUrlClick, follows the mouse for :hover, scrolls vertically when the
+// page is taller than the panel, and zooms and pans with touch gestures where the system offers them.
+// CSS pixels are scaled by the window's pixels per inch / 96.
+#pragma once
+
+#include "Control.h"
+#include "GdiRender.h"
+#include "HtDocument.h"
+
+#include <functional>
+#include <string>
+
+namespace ht {
+
+class THtPanel : public ui::Control {
+public:
+    THtPanel();
+    ~THtPanel() override;
+
+    // On a form, placed by its layout.
+    bool Create(ui::Form& parent, const ui::ControlArgs& args);
+    // On any window, at a fixed place.
+    bool Create(HWND parent, int x, int y, int width, int height, int id = 0);
+
+    // The markup and the style sheet as lines. Each change lays the page out again, except inside an update
+    // bracket (the panel's or the list's own), which lays it out once when it closes.
+    THtStrings& Lines() { return lines_; }
+    THtStrings& Styles() { return styles_; }
+    void BeginUpdate();
+    void EndUpdate();
+
+    // Images for `src` given as an index. Not owned; the list must outlive the panel or be replaced first.
+    void SetImages(HIMAGELIST images);
+    // The folder, with a trailing backslash, that "file://" image names are read from. Takes effect at the next
+    // layout (Relayout, or a change of the lines).
+    std::wstring mydir;
+    // The font the page inherits: face and height in pixels at 96 pixels per inch.
+    void SetPageFont(std::wstring face, int height96);
+    void Relayout();
+
+    // A click on a link, or on an element with an id: the element is handed over.
+    std::function<void(const TElement&)> OnUrlClick;
+
+    THtDocument& Document() { return doc_; }
+    int ScrollPos() const { return scrollY_; }
+    void SetScrollPos(int y);
+    int LayoutCount() const { return layoutCount_; }
+    // Paints the visible part of the page into `dc` (client coordinates).
+    void PaintTo(HDC dc, const RECT& clip);
+
+protected:
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void ContentChanged();
+    void LayoutNow(int width);
+    void UpdateScrollBar();
+    void OnMouseMove(int x, int y);
+    void OnPaint();
+    bool OnGesture(WPARAM wp, LPARAM lp);
+    void StartAnimation();
+    double Scale() const;
+
+    THtStrings lines_, styles_;
+    THtDocument doc_;
+    GdiFonts fonts_;
+    GdiMeasurer measurer_{fonts_};
+    GdiImages images_;
+    std::wstring fontFace_ = L"Tahoma";
+    int fontHeight96_ = 17;
+    int updates_ = 0;
+    bool pending_ = false;
+    bool inLayout_ = false;
+    bool tracking_ = false;
+    bool animating_ = false;
+    bool scrollBar_ = false;
+    int scrollY_ = 0;
+    int layoutCount_ = 0;
+    double zoom_ = 1;
+    double gestureZoom_ = 1;
+    unsigned gestureDistance_ = 0;
+    int gestureY_ = 0;
+    const TElement* pressed_ = nullptr;
+    HBITMAP back_ = nullptr;
+    SIZE backSize_{};
+};
+
+}  // namespace ht

@@ -1,0 +1,233 @@
+#include "sbCallBack.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A fresh bridge per test, recording what reaches the pages' handlers.
+class CallBack : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCallBackEventer();
+        sbLastPercent = 0;
+        sbCallBackEventer->OnWriteProgress = [this](TObject* sender, std::int32_t p) {
+            EXPECT_EQ(sender, sbCallBackEventer);
+            progress.push_back(p);
+        };
+        sbCallBackEventer->OnBufferStatus = [this](TObject*, std::int32_t p) { buffer.push_back(p); };
+    }
+    void TearDown() override
+    {
+        DoneCallBackEventer();
+        sbGrabbing = false;
+    }
+
+    void Report(std::uint32_t number, std::int64_t total, std::int64_t done)
+    {
+        EngineCallback(number, nullptr, &total, &done);
+    }
+    void Buffer(std::uint32_t size, std::uint32_t free) { EngineCallback(13, nullptr, &size, &free); }
+
+    std::vector<std::int32_t> progress, buffer;
+};
+
+}  // namespace
+
+TEST_F(CallBack, ProgressPassesEachNewPercentageOnce)
+{
+    Report(12, 200, 0);    // 0 %: the same as the start value
+    Report(12, 200, 1);    // still 0 %
+    Report(12, 200, 100);  // 50 %
+    Report(12, 200, 101);  // 50 % again
+    Report(12, 200, 200);  // 100 %
+    Report(12, 50, 50);    // 100 % of the next track: nothing
+    Report(12, 100, 150);  // more done than the total
+    EXPECT_EQ(progress, (std::vector<std::int32_t>{50, 100, 150}));
+    EXPECT_EQ(sbLastPercent, 150);
+}
+
+TEST_F(CallBack, NumberElevenCountsOnlyAfterTheFirstGrab)
+{
+    Report(11, 100, 30);
+    EXPECT_TRUE(progress.empty());
+    sbGrabbing = true;
+    Report(11, 100, 30);
+    EXPECT_EQ(progress, (std::vector<std::int32_t>{30}));
+}
+
+TEST_F(CallBack, ATotalOfZeroPassesNothing)
+{
+    Report(12, 0, 10);
+    Report(11, 0, 10);
+    EngineCallback(12, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(progress.empty());
+    EXPECT_EQ(sbLastPercent, 0);
+}
+
+TEST_F(CallBack, ProgressArithmeticIsSixtyFourBit)
+{
+    Report(12, 8000000000LL, 4000000000LL);
+    Report(12, -100, 50);
+    EXPECT_EQ(progress, (std::vector<std::int32_t>{50, -50}));
+}
+
+TEST_F(CallBack, BufferStatusIsTheFilledPart)
+{
+    Buffer(1000, 250);
+    Buffer(0, 5);     // nothing
+    Buffer(100, 100);
+    Buffer(100, 150); // a free part above the size: negative
+    Buffer(3, 1);
+    EXPECT_EQ(buffer, (std::vector<std::int32_t>{75, 0, -50, 67}));
+}
+
+TEST_F(CallBack, OtherNumbersDoNothing)
+{
+    std::int64_t total = 100, done = 40;
+    for (std::uint32_t n : {2u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 14u, 100u, 0xFFFFFFFFu})
+        EngineCallback(n, nullptr, &total, &done);
+    EXPECT_TRUE(progress.empty());
+    EXPECT_TRUE(buffer.empty());
+}
+
+TEST_F(CallBack, FileTreeNumbersRaiseAndCount)
+{
+    std::vector<std::string> seen;
+    sbCallBackEventer->OnFileTreeAdd = [&](TObject*, const std::string& n, void*) { seen.push_back("+" + n); };
+    sbCallBackEventer->OnFileTreeRemove = [&](TObject*, const std::string& n, void*) { seen.push_back("-" + n); };
+    std::int32_t count = 0;
+    char a[] = "A.TXT", b[] = "B.TXT";
+    EngineCallback(0, &count, a, nullptr);
+    EngineCallback(0, &count, b, nullptr);
+    EngineCallback(1, &count, a, nullptr);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"+A.TXT", "+B.TXT", "-A.TXT"}));
+}
+
+TEST_F(CallBack, RaisersWithoutHandlersDoNothing)
+{
+    TsbCallBackEventer bare;
+    bare.DoFileTreeAdd("x", nullptr);
+    bare.DoFileTreeRemove("x", nullptr);
+    bare.DoWriteProgress(1);
+    bare.DoBufferStatus(1);
+    bare.DoAllowCancelWrite(true);
+    bare.DoBufferDisable();
+}
+
+TEST_F(CallBack, AThrowingHandlerStopsAtTheCallback)
+{
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
+    EXPECT_NO_THROW(Report(12, 10, 5));
+}
+
+TEST_F(CallBack, CompressorProgress)
+{
+    EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
+    EXPECT_EQ(DuzeDeruCallback(2, 43, nullptr), 0);
+    EXPECT_EQ(buffer, (std::vector<std::int32_t>{42}));
+    GrabberCallback(12, nullptr, nullptr, nullptr);
+}
+
+TEST(Rename, ISO9660Examples)
+{
+    struct Case { const char* name; std::int32_t counter; const char* want; } cases[] = {
+        {"ABC.TXT;1", 1, "ABC1.TXT;1"}, {"LONGFILENAME.DAT", 2, "LONGFIL2.DAT"}, {"A", 5, "A05"},
+        {"", 7, "007"},                 {"ABCDEFGH", 3, "ABCDEFGH3"},          {"ABCDEFGHI;1", 4, "ABCDEFG4;1"},
+        {"X.TOOLONG", 12, "X.TOOLO12"}, {".A", 9, "9.A"},
+    };
+    for (auto c : cases) {
+        char buf[COLLISION_NAME_SIZE] = {};
+        std::strcpy(buf, c.name);
+        sbISO9660RenameCounter = c.counter;
+        RenameISO9660Collision(buf);
+        EXPECT_STREQ(buf, c.want) << c.name;
+        EXPECT_EQ(sbISO9660RenameCounter, c.counter + 1);
+    }
+}
+
+TEST(Rename, ISO9660StaysInsideAnUnterminatedField)
+{
+    char field[COLLISION_NAME_SIZE + 4];
+    std::memset(field, 'N', sizeof field);
+    field[COLLISION_NAME_SIZE] = '#';
+    sbISO9660RenameCounter = 1;
+    RenameISO9660Collision(field, COLLISION_NAME_SIZE);
+    EXPECT_STREQ(field, "NNNNNNN1");
+    EXPECT_EQ(field[COLLISION_NAME_SIZE], '#');
+}
+
+TEST(Rename, JolietNameGetsTheStampAndUnderscores)
+{
+    char16_t buf[260] = u"My File.txt;1";
+    RenameJolietCollisionAt(buf, 260, u"01.02.2024 13:45:00");
+    EXPECT_EQ(std::u16string(buf), u"My_File_01_02_2024_13_45_00_txt;1");
+}
+
+TEST(Rename, LongJolietNameStaysInsideItsField)
+{
+    // The record's 520-byte field, followed by bytes that must survive.
+    std::uint8_t record[COLLISION_NAME_SIZE + 8];
+    std::memset(record, 0xAB, sizeof record);
+    char16_t name[COLLISION_NAME_SIZE / 2];
+    for (char16_t& c : name)
+        c = u'L';
+    std::u16string tail = u".iso";
+    std::memcpy(name + 259 - tail.size(), tail.data(), tail.size() * 2);
+    name[259] = 0;
+    std::memcpy(record, name, sizeof name);
+
+    char16_t work[COLLISION_NAME_SIZE / 2];
+    std::memcpy(work, record, sizeof work);
+    RenameJolietCollisionAt(work, COLLISION_NAME_SIZE / 2, u"2024-01-02 03:04:05");
+    std::memcpy(record, work, sizeof work);
+
+    for (std::size_t i = COLLISION_NAME_SIZE; i < sizeof record; ++i)
+        EXPECT_EQ(record[i], 0xAB) << i;
+    const std::u16string renamed(work);
+    EXPECT_EQ(renamed.size(), 259u);
+    EXPECT_EQ(renamed.substr(renamed.size() - 24), u"_2024-01-02_03_04_05_iso");
+}
+
+TEST(NameCollisionAnswer, FoldersMergeOtherwiseRenameAndTellBootImages)
+{
+    auto make = [](std::uint8_t kind, std::uint32_t a1, std::uint32_t a2) {
+        TsbNameCollision r{};
+        r.Kind = kind;
+        r.Attributes1 = a1;
+        r.Attributes2 = a2;
+        if (kind == 0) {
+            std::memcpy(r.Name, "BOOT.IMG", 9);
+        } else {
+            const char16_t n[] = u"boot.img";
+            std::memcpy(r.Name, n, sizeof n);
+        }
+        return r;
+    };
+    auto joliet = make(1, 0x10, 0x11);
+    NameCollision(joliet, "x/dir/sub");
+    EXPECT_EQ(+joliet.Answer, caMergeFolders);
+
+    auto isoFolders = make(0, 0x10, 0x10);  // ISO9660 folders are renamed, not merged
+    sbISO9660RenameCounter = 1;
+    NameCollision(isoFolders, "/BOOT/boot.IMG");
+    EXPECT_EQ(+isoFolders.Answer, caBootImage);
+    EXPECT_STREQ(reinterpret_cast<const char*>(isoFolders.Name), "BOOT1.IMG");
+
+    auto file = make(0, 0, 0x10);
+    NameCollision(file, "/a/boot.img.bak");
+    EXPECT_EQ(+file.Answer, caRenamed);
+    auto rootBoot = make(0, 0, 0);
+    NameCollision(rootBoot, "/boot.img");
+    EXPECT_EQ(+rootBoot.Answer, caBootImage);
+    auto firstCharIsNotPath = make(0, 0, 0);
+    NameCollision(firstCharIsNotPath, "boot.img");  // "oot.img"
+    EXPECT_EQ(+firstCharIsNotPath.Answer, caRenamed);
+    auto noPath = make(0, 0, 0);
+    NameCollision(noPath, nullptr);
+    EXPECT_EQ(+noPath.Answer, caRenamed);
+}

@@ -1,0 +1,138 @@
+#include "StartPage.h"
+#include "THtPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <windowsx.h>
+
+using namespace ht;
+using namespace htpanel_test;
+
+namespace {
+
+class Host {
+public:
+    Host()
+    {
+        hwnd = ::CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0, 900, 700, nullptr,
+                                 nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    }
+    ~Host() { ::DestroyWindow(hwnd); }
+    HWND hwnd;
+};
+
+void Fill(THtPanel& panel)
+{
+    panel.BeginUpdate();
+    panel.Styles().Clear();
+    panel.Styles().Add(DefaultStyleSheet());
+    panel.Lines().Clear();
+    for (auto& line : StartPageLines())
+        panel.Lines().Add(line);
+    panel.EndUpdate();
+}
+
+POINT CentreOf(THtPanel& panel, const wchar_t* id)
+{
+    const TElement* a = panel.Document().FindById(id);
+    const Box* box = a ? panel.Document().BoxOf(a->children.at(0).get()) : nullptr;
+    if (!box)
+        return {-1, -1};
+    return {(box->border.left + box->border.right) / 2,
+            (box->border.top + box->border.bottom) / 2 - panel.ScrollPos()};
+}
+
+void Click(THtPanel& panel, POINT p)
+{
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    ::SendMessageW(panel.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    ::SendMessageW(panel.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+}
+
+}  // namespace
+
+TEST(HtPanelWindow, ClicksReachTheTileIdsAndLayoutRunsOncePerBracket)
+{
+    Host host;
+    THtPanel panel;
+    ASSERT_TRUE(host.hwnd);
+    ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 843, 600));
+    std::vector<std::wstring> clicked;
+    panel.OnUrlClick = [&](const TElement& e) { clicked.push_back(e.id()); };
+    int before = panel.LayoutCount();
+    Fill(panel);
+    EXPECT_LE(panel.LayoutCount() - before, 2);  // one layout, and one more if the scroll bar had to come
+    EXPECT_FALSE(::GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VSCROLL);
+
+    for (const wchar_t* id : {L"1", L"2", L"3"})
+        Click(panel, CentreOf(panel, id));
+    Click(panel, {20, 5});  // the header: no link, no id
+    EXPECT_EQ(clicked, (std::vector<std::wstring>{L"1", L"2", L"3"}));
+
+    // Pressing on one tile and letting go on another is no click.
+    POINT a = CentreOf(panel, L"1"), b = CentreOf(panel, L"2");
+    ::SendMessageW(panel.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(a.x, a.y));
+    ::SendMessageW(panel.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(b.x, b.y));
+    EXPECT_EQ(clicked.size(), 3u);
+}
+
+TEST(HtPanelWindow, HoverScrollBarAndPainting)
+{
+    Host host;
+    THtPanel panel;
+    ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 843, 300));
+    Fill(panel);
+    // Taller than the panel: the scroll bar comes, and the wheel scrolls.
+    EXPECT_TRUE(::GetWindowLongW(panel.Handle(), GWL_STYLE) & WS_VSCROLL);
+    ::SendMessageW(panel.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
+    EXPECT_GT(panel.ScrollPos(), 0);
+    panel.SetScrollPos(0);
+
+    POINT p = CentreOf(panel, L"1");
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    ASSERT_TRUE(LinkOf(panel.Document().Hovered()));
+    EXPECT_EQ(LinkOf(panel.Document().Hovered())->id(), L"1");
+    const TElement* tile = panel.Document().FindById(L"1")->children.at(0).get();
+    EXPECT_FLOAT_EQ(panel.Document().StyleOf(tile)->opacity, 0.99f);
+
+    // Painted after the transition: the page's background, and the tile's white hover border.
+    ::Sleep(300);
+    ::SendMessageW(panel.Handle(), WM_TIMER, 1, 0);
+    RECT rc{0, 0, 843, 300};
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 843, -300, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    panel.PaintTo(mem, rc);
+    ::GdiFlush();
+    auto pixel = [&](int x, int y) { return static_cast<const DWORD*>(bits)[y * 843 + x] & 0xFFFFFF; };
+    EXPECT_EQ(pixel(835, 295), 0x333333u);
+    const Box* box = panel.Document().BoxOf(tile);
+    EXPECT_GE(pixel(box->border.left, box->border.top + 60) & 0xFF, 0xF0u);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+
+    ::SendMessageW(panel.Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(panel.Document().Hovered(), nullptr);
+}
+
+TEST(HtPanelWindow, MissingFileImagesDrawNothing)
+{
+    Host host;
+    THtPanel panel;
+    ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 400, 300));
+    panel.mydir = L"C:\\no such folder\\";
+    panel.Lines().Add(L"<img id=i src=\"file://nothing.png\" style='width:50px'><img id=j src=7>");
+    const Box* box = panel.Document().BoxOf(panel.Document().FindById(L"i"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->content.Height(), 0);
+    RECT rc{0, 0, 400, 300};
+    HDC dc = ::GetDC(panel.Handle());
+    panel.PaintTo(dc, rc);
+    ::ReleaseDC(panel.Handle(), dc);
+}
