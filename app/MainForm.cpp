@@ -196,18 +196,6 @@ void TMainForm::CloseTab()
 
 void TMainForm::scButton1Click() { CloseTab(); }
 
-// Settings, skins and the tile page come with the start page.
-void TMainForm::Load_options() {}
-void TMainForm::SelectSkin(const std::wstring&) {}
-void TMainForm::Save_options() {}
 void TMainForm::BuildTilePage() {}
-void TMainForm::cxButton2Click() {}
-void TMainForm::cxButton3Click() {}
-
-// The page openers and the command line come with the pages.
-void TMainForm::FormActivate() {}
-void TMainForm::AddDriveButtClick() {}
-void TMainForm::RemoveDriveButtClick() {}
-void TMainForm::MakeIsoButtActivateDetail() {}
 
 }  // namespace app
