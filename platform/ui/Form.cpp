@@ -311,7 +311,7 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_ACTIVATE:
         if (LOWORD(wp) != WA_INACTIVE)
-            FormActivate();
+            Activated();
         break;
     case WM_ACTIVATEAPP:
         Application::Instance().NotifyActivateApp(wp != FALSE);

@@ -73,7 +73,7 @@ protected:
     virtual void FormCreate() {}
     virtual void FormCloseQuery(bool& canClose);
     virtual void FormClose(CloseAction& action);
-    virtual void FormActivate() {}
+    virtual void Activated() {}
     virtual void FormResize() {}
 
     const FormArgs& Args() const { return args_; }
