@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -345,6 +346,34 @@ TEST(StyleManager, ErrorsSayWhatIsWrong)
     ASSERT_GE(names.size(), 2u);
     EXPECT_EQ(names[0], L"Windows");
     EXPECT_EQ(names[1], L"Windows10 Dark");
+}
+
+// List views take the style's field colours, also those created after the style was activated; the system's
+// look gives them back their own.
+TEST(StyleManager, ListViewsFollowTheActiveStyle)
+{
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    const auto listView = [] {
+        return ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    };
+    HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND before = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+    style::StyleManager::SetStyle(L"Windows10 Dark");
+    const COLORREF field = ui::CurrentTheme().edit;
+    EXPECT_EQ(ListView_GetBkColor(before), field) << "a list view that was there";
+    HWND after = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ListView_GetBkColor(after), field) << "a list view created later";
+    EXPECT_EQ(ListView_GetTextColor(after), ui::CurrentTheme().editText);
+
+    style::StyleManager::SetStyle(L"Windows");
+    EXPECT_EQ(ListView_GetBkColor(after), ui::SystemTheme().edit);
+    HWND plain = listView();
+    const COLORREF systemDefault = ListView_GetBkColor(plain);
+    ::DestroyWindow(plain);
+    HWND later = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
+    EXPECT_EQ(ListView_GetBkColor(later), systemDefault) << "the system's look leaves new list views alone";
+    ::DestroyWindow(parent);
 }
 
 }  // namespace
