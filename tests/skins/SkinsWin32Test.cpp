@@ -14,6 +14,7 @@
 #include "HtDocument.h"
 #include "Skins.h"
 #include "StyleManager.h"
+#include "TestClient.h"
 #include "Theme.h"
 
 namespace fs = std::filesystem;
@@ -374,6 +375,37 @@ TEST(StyleManager, ListViewsFollowTheActiveStyle)
     HWND later = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
     EXPECT_EQ(ListView_GetBkColor(later), systemDefault) << "the system's look leaves new list views alone";
     ::DestroyWindow(parent);
+}
+
+// The program, started with a skin whose style file is broken: the error is shown, then the window opens.
+TEST(Program, SkinErrorIsShownAndTheWindowStillOpens)
+{
+    TempDir dir;
+    const fs::path vsf = dir.Path() / "Broken.vsf";
+    WriteFile(vsf, "VSF 1\nname = x\nwindow = #12\n");
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\CorvantaInt\\General", 0, nullptr, 0, KEY_WRITE,
+                                nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring value = vsf.wstring();
+    ::RegSetValueExW(key, L"DSkin22", 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     DWORD((value.size() + 1) * sizeof(wchar_t)));
+
+    tc::Process p;
+    ASSERT_TRUE(p.Start(tc::ShipDir() + L"cvvd2021.exe", L""));
+    HWND box = tc::WaitWindow(L"#32770", nullptr, p.Id());
+    ::RegDeleteValueW(key, L"DSkin22");
+    ::RegCloseKey(key);
+    ASSERT_NE(box, nullptr) << "no message box";
+    bool found = false;
+    for (HWND s : tc::FindChildren(box, L"Static", nullptr))
+        found = found || tc::Text(s).find(L"line 3: \"#12\" is not a colour of the form #rrggbb") != std::wstring::npos;
+    EXPECT_TRUE(found) << "the message names the fault";
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
+    ASSERT_NE(main, nullptr) << "the main window opens after the message";
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit(10000));
 }
 
 }  // namespace
