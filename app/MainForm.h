@@ -56,6 +56,7 @@ public:
     void scButton1Click();
     void cxButton2Click();
     void cxButton3Click();
+    void dxSkinController1SkinForm(ui::Form& AForm, std::wstring& ASkinName, bool& UseSkin);
 
     // Page openers.
     void AddDriveButtClick();
