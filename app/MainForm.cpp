@@ -3,6 +3,7 @@
 #include "AppStrings.h"
 #include "Application.h"
 #include "ShellRoutines.h"
+#include "SkinRules.h"
 #include "TileMarkup.h"
 #include "VeraDive.h"
 
@@ -95,10 +96,7 @@ void TMainForm::FormCreate()
     ui::Application::Instance().SetTitle(caption);
 
     Load_options();
-    if (SkinFile == L"Windows10 Dark")
-        SkinFile = ProgramFolder() + L"SKINS\\Windows 11 Dark\\Windows 11 Dark.vsf";
-    else if (SkinFile.empty())
-        SkinFile = ProgramFolder() + L"SKINS\\Windows 11 Light\\Windows 11 Light.vsf";
+    SkinFile = ResolveSkinValue(SkinFile, ProgramFolder());
     if (!SkinFile.empty())
         SelectSkin(SkinFile);
 
