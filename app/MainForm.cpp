@@ -54,6 +54,10 @@ void TMainForm::CreateComponents()
     // may replace it.
     dxtile.Create(*this, ControlArgs{{{0, kHeaderHeight, 843, 561 - kHeaderHeight}, AnchorTopLeft, Align::Client}});
     dxtile.SetPageFont(L"Tahoma", 17);
+    // Light text on the default sheet's dark background, and the logo from the default skin; a skin's settings
+    // replace both.
+    dxtile.SetFontColor(RGB(0xdf, 0xe7, 0xef));
+    dxtile.mydir = ProgramFolder() + L"SKINS\\Windows 11 Light\\icons\\";
     dxtile.SetImages(ImageList1.Handle());
     dxtile.Styles().Assign({kDefaultTileStyleSheet});
     dxtile.OnUrlClick = [this](const ht::TElement& element) { dxtileUrlClick(element); };

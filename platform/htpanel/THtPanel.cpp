@@ -82,7 +82,7 @@ THtPanel::THtPanel()
         doc_.SetStyleSheet(styles_.Text());
         ContentChanged();
     };
-    doc_.SetBaseFont(fontFace_, float(fontHeight96_), {0, 0, 0, 255});
+    doc_.SetBaseFont(fontFace_, float(fontHeight96_), fontColor_);
 }
 
 THtPanel::~THtPanel()
@@ -136,7 +136,14 @@ void THtPanel::SetPageFont(std::wstring face, int height96)
 {
     fontFace_ = std::move(face);
     fontHeight96_ = std::clamp(height96, 1, 400);
-    doc_.SetBaseFont(fontFace_, float(fontHeight96_), {0, 0, 0, 255});
+    doc_.SetBaseFont(fontFace_, float(fontHeight96_), fontColor_);
+    ContentChanged();
+}
+
+void THtPanel::SetFontColor(COLORREF color)
+{
+    fontColor_ = {GetRValue(color), GetGValue(color), GetBValue(color), 255};
+    doc_.SetBaseFont(fontFace_, float(fontHeight96_), fontColor_);
     ContentChanged();
 }
 

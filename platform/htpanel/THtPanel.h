@@ -37,6 +37,8 @@ public:
     std::wstring mydir;
     // The font the page inherits: face and height in pixels at 96 pixels per inch.
     void SetPageFont(std::wstring face, int height96);
+    // The text colour where the style sheet sets none.
+    void SetFontColor(COLORREF color);
     void Relayout();
 
     // A click on a link, or on an element with an id: the element is handed over.
@@ -69,6 +71,7 @@ private:
     GdiImages images_;
     std::wstring fontFace_ = L"Tahoma";
     int fontHeight96_ = 17;
+    Color fontColor_{0, 0, 0, 255};
     int updates_ = 0;
     bool pending_ = false;
     bool inLayout_ = false;
