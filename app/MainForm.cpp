@@ -57,7 +57,7 @@ void TMainForm::CreateComponents()
     // Light text on the default sheet's dark background, and the logo from the default skin; a skin's settings
     // replace both.
     dxtile.SetFontColor(RGB(0xdf, 0xe7, 0xef));
-    dxtile.mydir = ProgramFolder() + L"SKINS\\Windows 11 Light\\icons\\";
+    dxtile.mydir = ProgramFolder() + L"SKINS\\Windows 11 Dark\\icons\\";
     dxtile.SetImages(ImageList1.Handle());
     dxtile.Styles().Assign({kDefaultTileStyleSheet});
     dxtile.OnUrlClick = [this](const ht::TElement& element) { dxtileUrlClick(element); };
