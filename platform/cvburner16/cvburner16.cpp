@@ -5,6 +5,7 @@
 #define CVBURNER16_BUILD
 #include "VeraDive.h"
 
+#include "RedeZidi.h"
 #include "SimDescription.h"
 
 #include <windows.h>
@@ -153,11 +154,6 @@ EXCEPTION_NUMBER NotYet(const char* function, EXCEPTION_TEXT* text = nullptr, st
     } catch (...) {
     }
     return result;
-}
-
-EXCEPTION_NUMBER NotYetStatus(const char* function, std::int32_t* status)
-{
-    return NotYet(function, nullptr, 0, status);
 }
 
 // Runs an export's body; anything thrown becomes a failure result.
@@ -392,9 +388,28 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetVersion(std::uint32_t*
     });
 }
 
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_GetDeviceNameByDeviceAddress(UCHAR_, UCHAR_, UCHAR_, UCHAR_, char*)
+// The name a drive at that address is opened with on the system: "\\.\" and its drive letter with a colon.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_GetDeviceNameByDeviceAddress(UCHAR_ portId, UCHAR_ busId,
+                                                                            UCHAR_ targetId, UCHAR_ lun, char* name)
 {
-    return NotYet(__func__);
+    const char* fn = __func__;
+    return Guard(nullptr, 0, nullptr, [&] {
+        EXCEPTION_NUMBER injected;
+        if (Injected(fn, nullptr, 0, nullptr, injected))
+            return injected;
+        if (!name)
+            return EN_INVALID_INPUT_PARAMETER;
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        RefreshDescription(e);
+        if (!e.description.errors.empty())
+            return EN_INVALID_INPUT_PARAMETER;
+        const cvsim::Drive* drive = cvsim::FindByAddress(e.description, portId, busId, targetId, lun);
+        if (!drive || !drive->letter)
+            return EN_NOT_FOUND;
+        cvsim::CopyText(name, REDEZIDI_NAME_SIZE, std::string("\\\\.\\") + drive->letter + ":");
+        return EN_SUCCESS;
+    });
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetDeviceInformation(VERADIVE_HANDLE, char*, char*,
                                                                                       char*, std::int32_t*)
@@ -562,27 +577,103 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_Read(VERADIV
     return NotYet(__func__);
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE) { return NotYet(__func__); }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceListQueryLocal(void*, std::uint32_t, std::uint32_t*,
+// The virtual-drive functions: results and statuses as README.md lists them. Each needs the driver installed.
+template <class Body>
+EXCEPTION_NUMBER RedeZidiCall(const char* function, std::int32_t* status, Body body)
+{
+    return Guard(nullptr, 0, status, [&] {
+        EXCEPTION_NUMBER injected;
+        if (Injected(function, nullptr, 0, status, injected))
+            return injected;
+        cvsim::Outcome outcome{EN_SYSTEM_CALL_FAILED, ERROR_FILE_NOT_FOUND};
+        if (ReadMachineDword("DriverInstalled", 0) != 0)
+            outcome = body();
+        if (status)
+            *status = static_cast<std::int32_t>(outcome.status);
+        return outcome.result;
+    });
+}
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceListQueryLocal(void* buffer, std::uint32_t bufferSize,
+                                                                             std::uint32_t* count,
                                                                              std::int32_t* status)
 {
-    return NotYetStatus(__func__, status);
+    return RedeZidiCall(__func__, status, [&] {
+        return cvsim::WithStore([&](cvsim::Store& store) -> cvsim::Outcome {
+            if (count)
+                *count = static_cast<std::uint32_t>(store.devices.size());
+            if (!buffer || bufferSize < sizeof(std::uint32_t))
+                return {EN_BUFFER_TOO_SMALL, ERROR_INSUFFICIENT_BUFFER};
+            cvsim::FillDeviceList(buffer, bufferSize, store.devices);
+            return {EN_SUCCESS, 0};
+        });
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE, const char*,
-                                                                         std::int32_t*, BOOLEAN_, std::int32_t* status)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE type,
+                                                                         const char* imageFile,
+                                                                         std::int32_t* targetId, BOOLEAN_ persistent,
+                                                                         std::int32_t* status)
 {
-    return NotYetStatus(__func__, status);
+    return RedeZidiCall(__func__, status, [&]() -> cvsim::Outcome {
+        if (!targetId)
+            return {EN_INVALID_INPUT_PARAMETER, ERROR_INVALID_PARAMETER};
+        *targetId = -1;
+        if (type != REDEZIDI_DEVICE_TYPE_DVD)
+            return {EN_INVALID_INPUT_PARAMETER, ERROR_NOT_SUPPORTED};
+        return cvsim::AddDevice(imageFile, persistent != 0, *targetId);
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceRemove(std::int32_t, std::int32_t* status) { return NotYetStatus(__func__, status); }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetDeviceInformation(std::int32_t, REDEZIDI_DEVICE_TYPE*,
-                                                                             char*, std::uint32_t, char*,
-                                                                             std::uint32_t, char*, std::uint32_t,
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceRemove(std::int32_t targetId, std::int32_t* status)
+{
+    return RedeZidiCall(__func__, status, [&] {
+        return cvsim::WithStore([&](cvsim::Store& store) -> cvsim::Outcome {
+            if (const std::uint32_t r = store.Remove(targetId))
+                return {r == ERROR_NOT_FOUND ? EN_NOT_FOUND : EN_SYSTEM_CALL_FAILED, r};
+            return {EN_SUCCESS, 0};
+        });
+    });
+}
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetDeviceInformation(std::int32_t targetId,
+                                                                             REDEZIDI_DEVICE_TYPE* type, char* vendor,
+                                                                             std::uint32_t vendorSize, char* product,
+                                                                             std::uint32_t productSize, char* revision,
+                                                                             std::uint32_t revisionSize,
                                                                              std::int32_t* status)
 {
-    return NotYetStatus(__func__, status);
+    return RedeZidiCall(__func__, status, [&] {
+        return cvsim::WithStore([&](cvsim::Store& store) -> cvsim::Outcome {
+            const cvsim::VirtualDevice* d = store.Find(targetId);
+            if (!d)
+                return {EN_NOT_FOUND, ERROR_NOT_FOUND};
+            if (type)
+                *type = static_cast<REDEZIDI_DEVICE_TYPE>(d->type);
+            cvsim::CopyText(vendor, vendorSize, cvsim::kDeviceVendor);
+            cvsim::CopyText(product, productSize, cvsim::kDeviceProduct);
+            cvsim::CopyText(revision, revisionSize, cvsim::kDeviceRevision);
+            return {EN_SUCCESS, 0};
+        });
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetDeviceLetter(std::int32_t, char*, std::int32_t* status)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetDeviceLetter(std::int32_t targetId, char* letter,
+                                                                        std::int32_t* status)
 {
-    return NotYetStatus(__func__, status);
+    return RedeZidiCall(__func__, status, [&] {
+        return cvsim::WithStore([&](cvsim::Store& store) -> cvsim::Outcome {
+            const cvsim::VirtualDevice* d = store.Find(targetId);
+            if (!d)
+                return {EN_NOT_FOUND, ERROR_NOT_FOUND};
+            if (!letter)
+                return {EN_INVALID_INPUT_PARAMETER, ERROR_INVALID_PARAMETER};
+            // The letter alone; two bytes, so any caller buffer holds it.
+            letter[0] = d->letter;
+            letter[1] = 0;
+            return {EN_SUCCESS, 0};
+        });
+    });
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)

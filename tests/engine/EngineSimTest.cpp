@@ -126,6 +126,5 @@ TEST_F(EngineSim, InjectedFailuresFillTheCallersBuffersWithinTheirSize)
 TEST_F(EngineSim, FunctionsNotSimulatedYetAnswerNotImplemented)
 {
     EXPECT_EQ(VeraDive_CdvdBurnerGrabber_TestUnitReady(nullptr, text, sizeof text, &error, &cdb), EN_NOT_IMPLEMENTED);
-    std::int32_t status = 0;
-    EXPECT_EQ(VeraDive_RedeZidi_DeviceRemove(1, &status), EN_NOT_IMPLEMENTED);
+    EXPECT_EQ(VeraDive_SetFastReadTOC(1), EN_NOT_IMPLEMENTED);
 }
