@@ -2,7 +2,9 @@
 // back button) with a fade at every change between the two.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FadeTransition.h"
 #include "Form.h"
@@ -59,6 +61,9 @@ public:
     void RemoveDriveButtClick();
     void MakeIsoButtActivateDetail();
 
+    // The pages, each created on its first opening and freed with the window.
+    std::vector<std::unique_ptr<ui::Form>> OwnedPages;
+
 protected:
     void CreateComponents() override;
     void FormCreate() override;
@@ -73,6 +78,7 @@ private:
     void SelectSkin(const std::wstring& skin);
     void Save_options();
     void BuildTilePage();
+    void OpenDiscToIsoPage();
 };
 
 // The one main window of the process, or null before it is created.
