@@ -105,7 +105,7 @@ TPage& PageOf(TMainForm& host, TPage*& page)
 {
     if (!page) {
         auto created = std::make_unique<TPage>();
-        created->Create(host.Handle());
+        created->CreateEmbedded(host, ui::LayoutItem{{}, ui::AnchorTopLeft, ui::Align::Client});
         page = created.get();
         host.OwnedPages.push_back(std::move(created));
     }
