@@ -280,8 +280,13 @@ Outcome CheckImage(const char* path, VirtualDevice& device)
     // Devices outlive the caller and its current folder: the store keeps the full path.
     char full[MAX_PATH + 1];
     const DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
-    if (n == 0)
-        return {EN_SYSTEM_CALL_FAILED, GetLastError()};
+    if (n == 0) {
+        // The system refuses to make a full path longer than its limit rather than report the size it needs.
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_BUFFER_OVERFLOW)
+            return {EN_PATH_TOO_LONG, ERROR_FILENAME_EXCED_RANGE};
+        return {EN_SYSTEM_CALL_FAILED, error};
+    }
     if (n > kMaxImagePath)
         return {EN_PATH_TOO_LONG, ERROR_FILENAME_EXCED_RANGE};
     device.image.assign(full, n);
