@@ -10,40 +10,42 @@ enum AppStringId : unsigned {
     IdsVirtualDrive = 4001,
     IdsHelp = 4002,
     IdsOptions = 4003,
+    IdsActions = 4004,
+    IdsAddVirtualDrive = 4005,
+    IdsAddVirtualDriveSub = 4006,
+    IdsRemoveVirtualDrive = 4007,
+    IdsRemoveVirtualDriveSub = 4008,
+    IdsDvdToIso = 4009,
+    IdsDvdToIsoSub = 4010,
 
     // The virtual-drive pages and their openers.
-    IdsAddVirtualDrive = 4100,
-    IdsAddVirtualDriveHint = 4101,
-    IdsRemoveVirtualDrive = 4102,
-    IdsRemoveVirtualDriveHint = 4103,
-    IdsDvdToIso = 4104,
-    IdsDvdToIsoHint = 4105,
-    IdsDriversMissing = 4106,
-    IdsDriversAbout = 4107,
-    IdsStart = 4108,
-    IdsClose = 4109,
-    IdsCreateOnRestart = 4110,
-    IdsSelectImageFile = 4111,
-    IdsCreateDriveError = 4112,
-    IdsCreateDriveDone = 4113,
-    IdsColumnId = 4114,
-    IdsColumnDeviceName = 4115,
-    IdsColumnDeviceType = 4116,
-    IdsColumnDriveLetter = 4117,
-    IdsColumnDriveLabel = 4118,
+    IdsDriversMissing = 4100,
+    IdsDriversAbout = 4101,
+    IdsStart = 4102,
+    IdsClose = 4103,
+    IdsCreateOnRestart = 4104,
+    IdsSelectImageFile = 4105,
+    IdsCreateDriveError = 4106,
+    IdsCreateDriveDone = 4107,
+    IdsColumnId = 4108,
+    IdsColumnDeviceName = 4109,
+    IdsColumnDeviceType = 4110,
+    IdsColumnDriveLetter = 4111,
+    IdsColumnDriveLabel = 4112,
 };
 
 inline constexpr rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
 inline constexpr rt::TResStringRec SHelp{&rt::HInstance, IdsHelp};                  // "&Help"
 inline constexpr rt::TResStringRec SOptions{&rt::HInstance, IdsOptions};            // "Options"
+inline constexpr rt::TResStringRec SActions{&rt::HInstance, IdsActions};            // "Actions"
+inline constexpr rt::TResStringRec SAddVirtualDrive{&rt::HInstance, IdsAddVirtualDrive};
+inline constexpr rt::TResStringRec SAddVirtualDriveSub{&rt::HInstance, IdsAddVirtualDriveSub};
+inline constexpr rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemoveVirtualDrive};
+inline constexpr rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
+inline constexpr rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
+inline constexpr rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
 
 // The virtual-drive pages and their openers; texts in resources/strings.rc.
-inline constexpr rt::TResStringRec SAddVirtualDrive{&rt::HInstance, IdsAddVirtualDrive};
-inline constexpr rt::TResStringRec SAddVirtualDriveHint{&rt::HInstance, IdsAddVirtualDriveHint};
-inline constexpr rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemoveVirtualDrive};
-inline constexpr rt::TResStringRec SRemoveVirtualDriveHint{&rt::HInstance, IdsRemoveVirtualDriveHint};
-inline constexpr rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
-inline constexpr rt::TResStringRec SDvdToIsoHint{&rt::HInstance, IdsDvdToIsoHint};
 inline constexpr rt::TResStringRec SDriversMissing{&rt::HInstance, IdsDriversMissing};
 inline constexpr rt::TResStringRec SDriversAbout{&rt::HInstance, IdsDriversAbout};
 inline constexpr rt::TResStringRec SStart{&rt::HInstance, IdsStart};

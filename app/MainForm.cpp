@@ -3,6 +3,7 @@
 #include "AppStrings.h"
 #include "Application.h"
 #include "ShellRoutines.h"
+#include "TileMarkup.h"
 #include "VeraDive.h"
 
 namespace app {
@@ -47,6 +48,14 @@ void TMainForm::CreateComponents()
     ImageList1.Create(48, 48);
     ImageList2.Create(32, 32);
     ImageList1High.Create(64, 64);
+
+    // The start page fills what the header leaves; its style sheet starts as the form designs it and the skin
+    // may replace it.
+    dxtile.Create(*this, ControlArgs{{{0, kHeaderHeight, 843, 561 - kHeaderHeight}, AnchorTopLeft, Align::Client}});
+    dxtile.SetPageFont(L"Tahoma", 17);
+    dxtile.SetImages(ImageList1.Handle());
+    dxtile.Styles().Assign({kDefaultTileStyleSheet});
+    dxtile.OnUrlClick = [this](const ht::TElement& element) { dxtileUrlClick(element); };
 
     seAnimation1.effect = L"[ FADE ] - SmoothDown";
     seAnimation1.durationMs = 400;
@@ -119,17 +128,17 @@ void TMainForm::FormKeyPress(wchar_t& key)
         CloseTab();
 }
 
-void TMainForm::dxtileUrlClick(const std::wstring& id)
+void TMainForm::dxtileUrlClick(const ht::TElement& Sender)
 {
-    if (id == L"1")
+    if (Sender.id() == L"1")
         AddDriveButtClick();
-    else if (id == L"2")
+    else if (Sender.id() == L"2")
         RemoveDriveButtClick();
-    else if (id == L"3")
+    else if (Sender.id() == L"3")
         MakeIsoButtActivateDetail();
-    else if (id == L"102")
+    else if (Sender.id() == L"102")
         cxButton2Click();
-    else if (id == L"100")
+    else if (Sender.id() == L"100")
         cxButton3Click();
 }
 
@@ -153,7 +162,7 @@ void TMainForm::PlayAndRelease()
 void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show)
 {
     Freeze();
-    // dxtile.SetVisible(false) once the tile page lands.
+    dxtile.SetVisible(false);
     PreviousTabIndex = CurrentTabIndex;
     CurrentTabIndex = imageindex;
     const bool header = !x.empty();
@@ -183,12 +192,12 @@ void TMainForm::CloseTab()
 {
     Freeze();
     CurrentTabIndex = -1;
-    // dxtile.SetVisible(true) once the tile page lands.
+    dxtile.SetVisible(true);
     for (ui::Window* w : {static_cast<ui::Window*>(&Image1), static_cast<ui::Window*>(&scImage1),
                           static_cast<ui::Window*>(&scButton1), static_cast<ui::Window*>(&Label1),
                           static_cast<ui::Window*>(&Label2)})
         w->SetVisible(false);
-    // dxtile.BringToFront() once the tile page lands.
+    dxtile.BringToFront();
     PreviousTabIndex = -1;
     Realign();
     PlayAndRelease();
@@ -196,6 +205,22 @@ void TMainForm::CloseTab()
 
 void TMainForm::scButton1Click() { CloseTab(); }
 
-void TMainForm::BuildTilePage() {}
+void TMainForm::BuildTilePage()
+{
+    StartPageTexts texts;
+    texts.actions = StripAmpersands(rt::LoadResString(&SActions));
+    texts.addHeadline = rt::LoadResString(&SAddVirtualDrive);
+    texts.addSubtext = rt::LoadResString(&SAddVirtualDriveSub);
+    texts.removeHeadline = rt::LoadResString(&SRemoveVirtualDrive);
+    texts.removeSubtext = rt::LoadResString(&SRemoveVirtualDriveSub);
+    texts.grabHeadline = rt::LoadResString(&SDvdToIso);
+    texts.grabSubtext = rt::LoadResString(&SDvdToIsoSub);
+    // One bracket: the panel lays the page out once.
+    dxtile.Lines().BeginUpdate();
+    dxtile.Lines().Clear();
+    for (auto& line : StartPageLines(texts))
+        dxtile.Lines().Add(std::move(line));
+    dxtile.Lines().EndUpdate();
+}
 
 }  // namespace app

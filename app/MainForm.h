@@ -12,6 +12,7 @@
 #include "ImageList.h"
 #include "Label.h"
 #include "SavedForm.h"
+#include "THtPanel.h"
 
 namespace app {
 
@@ -41,6 +42,7 @@ public:
     ui::TscButton cxButton3;  // Options
     ui::TscButton cxButton2;  // Help
     ui::ImageList ImageList1;
+    ht::THtPanel dxtile;  // the start page
     ui::FadeTransition seAnimation1;
     ui::Label Image1;  // the header band: reserves the header's room above a page
     ui::Label Label1;  // page title
@@ -51,7 +53,8 @@ public:
     ui::ImageList ImageList1High;
 
     void FormActivate();
-    void dxtileUrlClick(const std::wstring& id);
+    void FormKeyPress(wchar_t& key) override;
+    void dxtileUrlClick(const ht::TElement& Sender);
     void scButton1Click();
     void cxButton2Click();
     void cxButton3Click();
@@ -69,7 +72,6 @@ protected:
     void FormCreate() override;
     void FormCloseQuery(bool& canClose) override;
     void FormClose(ui::CloseAction& action) override;
-    void FormKeyPress(wchar_t& key) override;
 
 private:
     void Freeze();

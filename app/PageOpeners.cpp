@@ -164,7 +164,7 @@ void TMainForm::AddDriveButtClick()
     for (int attempt = 0; attempt < 2; ++attempt) {
         TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
         if (page.Prepare()) {
-            showtab(page, 4, rt::LoadResString(&SAddVirtualDrive), rt::LoadResString(&SAddVirtualDriveHint), true);
+            showtab(page, 4, rt::LoadResString(&SAddVirtualDrive), rt::LoadResString(&SAddVirtualDriveSub), true);
             return;
         }
         // The driver does not answer: install it from an elevated second process of this program, then ask again.
@@ -180,7 +180,7 @@ void TMainForm::RemoveDriveButtClick()
             try {
                 if (page.Prepare())
                     showtab(page, 5, rt::LoadResString(&SRemoveVirtualDrive),
-                            rt::LoadResString(&SRemoveVirtualDriveHint), true);
+                            rt::LoadResString(&SRemoveVirtualDriveSub), true);
             } catch (const std::exception& e) {
                 // The device list could not be read: say so, as for any error the page raises.
                 ShowCenteredMessage(AnsiToWide(e.what()), ui::MsgDlgType::Error, ui::mbOK);

@@ -9,7 +9,8 @@ bool Control::CreateIn(Form& parent, const wchar_t* className, const ControlArgs
     parent_ = &parent;
     const LRect r = ScaleForDpi(a.layout.design, parent.Dpi());
     const DWORD visible = a.layout.visible ? WS_VISIBLE : 0;
-    if (!CreateControl(className, a.text.c_str(), style | a.style | visible, exStyle | a.exStyle, r.left, r.top,
+    // Siblings may overlap (the header band lies under the header's controls): each paints only what it shows.
+    if (!CreateControl(className, a.text.c_str(), style | a.style | visible | WS_CLIPSIBLINGS, exStyle | a.exStyle, r.left, r.top,
                        r.width, r.height, parent.Handle(), a.id))
         return false;
     const bool ownFont = a.font != FontSpec{};
@@ -24,7 +25,7 @@ bool Control::CreateOwnIn(Form& parent, const wchar_t* className, const ControlA
     parent_ = &parent;
     const LRect r = ScaleForDpi(a.layout.design, parent.Dpi());
     const DWORD visible = a.layout.visible ? WS_VISIBLE : 0;
-    if (!CreateOwn(className, a.text.c_str(), style | a.style | visible | WS_CHILD, exStyle | a.exStyle, r.left,
+    if (!CreateOwn(className, a.text.c_str(), style | a.style | visible | WS_CHILD | WS_CLIPSIBLINGS, exStyle | a.exStyle, r.left,
                    r.top, r.width, r.height, parent.Handle(),
                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(a.id))))
         return false;

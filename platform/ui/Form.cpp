@@ -142,6 +142,13 @@ void Form::Close()
         Application::Instance().Terminate();
 }
 
+void Form::SetModalResult(int result)
+{
+    modalResult_ = result;
+    if (modal_ && Handle())
+        ::PostMessageW(Handle(), WM_NULL, 0, 0);
+}
+
 int Form::ShowModal()
 {
     auto& app = Application::Instance();

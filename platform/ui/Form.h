@@ -40,7 +40,8 @@ public:
     void Close();
     int ShowModal();
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int result) { modalResult_ = result; }
+    // Ends a modal loop with `result`; the loop wakes even when this runs inside a message sent from another thread.
+    void SetModalResult(int result);
     bool IsModal() const { return modal_; }
 
     // Makes this form a borderless child of `host`, placed by the host's layout.

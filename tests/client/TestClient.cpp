@@ -41,9 +41,12 @@ BOOL CALLBACK Collect(HWND hwnd, LPARAM lp)
 
 }  // namespace
 
-std::wstring ShipDir()
+namespace {
+
+// A Unix folder from the environment as a Windows path with a trailing backslash.
+std::wstring FolderFromEnv(const char* name)
 {
-    const char* dir = std::getenv("CV_SHIP_DIR");
+    const char* dir = std::getenv(name);
     std::wstring out;
     if (!dir)
         return out;
@@ -54,6 +57,49 @@ std::wstring ShipDir()
     if (!out.empty() && out.back() != L'\\')
         out += L'\\';
     return out;
+}
+
+}  // namespace
+
+std::wstring ShipDir() { return FolderFromEnv("CV_SHIP_DIR"); }
+
+std::wstring SaveScreenshot(HWND hwnd, const std::wstring& name)
+{
+    const std::wstring dir = FolderFromEnv("CV_SCREENSHOT_DIR");
+    if (dir.empty())
+        return {};
+    ::CreateDirectoryW(dir.c_str(), nullptr);
+    const RECT r = ScreenRect(hwnd);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return {};
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    const DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u);
+    const DWORD size = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
+                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+    const std::wstring path = dir + name + L".bmp";
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    bool ok = false;
+    if (f != INVALID_HANDLE_VALUE) {
+        DWORD n = 0;
+        ok = ::WriteFile(f, &fh, sizeof(fh), &n, nullptr) && ::WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
+             ::WriteFile(f, bits, size, &n, nullptr);
+        ::CloseHandle(f);
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return ok ? path : std::wstring();
 }
 
 Process::~Process()

@@ -66,4 +66,8 @@ void SendKey(HWND hwnd, WORD vk);
 // Clicks at a point of the window's client area (the centre by default).
 void Click(HWND hwnd, int x = -1, int y = -1);
 
+// Saves what the screen shows of the window as a 24-bit BMP in the folder named by CV_SCREENSHOT_DIR (a Unix
+// path under Wine); does nothing when it is not set. Returns the file written, or empty.
+std::wstring SaveScreenshot(HWND hwnd, const std::wstring& name);
+
 }  // namespace tc

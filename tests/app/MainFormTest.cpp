@@ -1,0 +1,192 @@
+// The main window inside the test process: page hosting, the tile dispatch, the centred message box.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "Application.h"
+#include "Label.h"
+#include "MainForm.h"
+#include "ShellRoutines.h"
+#include "TestClient.h"
+
+namespace {
+
+// A page like the real ones: a borderless form with a control on it.
+class TestPage : public ui::Form {
+public:
+    TestPage() : Form(ui::FormArgs{L"TTestPage", L"", 600, 400}) {}
+    ui::Label text;
+
+protected:
+    void CreateComponents() override { text.Create(*this, ui::ControlArgs{{{20, 20, 300, 24}}, L"A test page"}); }
+};
+
+class MainFormTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ui::Application::Instance().Initialize();
+        form = new app::TMainForm();
+        form->Create();
+        form->Show();
+        page = new TestPage();
+        page->Create(form->Handle());
+    }
+    static void TearDownTestSuite()
+    {
+        delete page;
+        delete form;
+    }
+    void Pump() { ui::Application::Instance().ProcessMessages(); }
+
+    static app::TMainForm* form;
+    static TestPage* page;
+};
+app::TMainForm* MainFormTest::form = nullptr;
+TestPage* MainFormTest::page = nullptr;
+
+RECT ChildRect(HWND child)
+{
+    RECT r = tc::ScreenRect(child);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+TEST_F(MainFormTest, PageSitsUnderTheHeaderWithTenPixelMarginsAndEscReturns)
+{
+    form->showtab(*page, 4, L"Add Virtual Drive", L"Create Virtual Drive from ISO image.", true);
+    Pump();
+    EXPECT_EQ(app::CurrentTabIndex, 4);
+    EXPECT_FALSE(tc::Visible(form->dxtile.Handle()));
+    for (ui::Window* w : {static_cast<ui::Window*>(&form->Label1), static_cast<ui::Window*>(&form->Label2),
+                          static_cast<ui::Window*>(&form->scImage1), static_cast<ui::Window*>(&form->scButton1)})
+        EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(form->Label1.Text(), L"Add Virtual Drive");
+    EXPECT_EQ(form->Label2.Text(), L"Create Virtual Drive from ISO image.");
+    EXPECT_EQ(form->scImage1.ImageIndex(), 4);
+    EXPECT_EQ(::GetParent(page->Handle()), form->Handle());
+    EXPECT_FALSE(::GetWindowLongW(page->Handle(), GWL_STYLE) & WS_CAPTION) << "embedded borderless";
+    const RECT r = ChildRect(page->Handle());
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 89 + 10);
+    EXPECT_EQ(r.right, 843 - 10);
+    EXPECT_EQ(r.bottom, 561 - 10);
+    ::UpdateWindow(form->Handle());
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    tc::SaveScreenshot(form->Handle(), L"main-window-test-page");
+
+    wchar_t esc = 27;
+    form->FormKeyPress(esc);
+    Pump();
+    EXPECT_EQ(app::CurrentTabIndex, -1);
+    EXPECT_EQ(app::PreviousTabIndex, -1);
+    EXPECT_TRUE(tc::Visible(form->dxtile.Handle()));
+    EXPECT_FALSE(form->Label1.Visible());
+    EXPECT_FALSE(form->scButton1.Visible());
+    EXPECT_TRUE(page->Visible()) << "the page stays embedded underneath";
+    EXPECT_EQ(::GetWindow(form->dxtile.Handle(), GW_HWNDPREV), nullptr) << "the start page is in front";
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(MainFormTest, EmptyTitleGivesNoHeaderAndAMissingSubtitleAnEmptyLine)
+{
+    form->showtab(*page, 6, L"", L"", true);
+    Pump();
+    EXPECT_FALSE(form->Label1.Visible());
+    EXPECT_FALSE(form->scButton1.Visible());
+    EXPECT_EQ(ChildRect(page->Handle()).top, 10) << "without the header the page starts at the top margin";
+    form->CloseTab();
+
+    form->showtab(*page, 1, L"Configuration", L"", true);
+    Pump();
+    EXPECT_TRUE(form->Label1.Visible());
+    EXPECT_TRUE(form->Label2.Visible());
+    EXPECT_EQ(form->Label2.Text(), L"");
+    form->scButton1.Click();  // the back button
+    Pump();
+    EXPECT_EQ(app::CurrentTabIndex, -1);
+}
+
+TEST_F(MainFormTest, TileDispatchIgnoresOtherIds)
+{
+    ht::TElement element;
+    element.tag = L"a";
+    element.attributes = {{L"id", L"4"}};
+    app::HelpPageName = L"x";
+    form->dxtileUrlClick(element);  // any other id does nothing
+    EXPECT_EQ(app::HelpPageName, L"x");
+}
+
+// Runs ShowCenteredMessage while a second thread inspects the dialog and presses one of its buttons.
+struct DialogSeen {
+    std::wstring caption, message;
+    std::vector<std::wstring> buttons;
+    RECT rect{};
+};
+
+int ShowAndAnswer(const std::wstring& text, ui::MsgDlgType type, ui::MsgDlgButtons buttons,
+                  const wchar_t* press, WORD key, DialogSeen& seen)
+{
+    std::atomic<bool> done{false};
+    std::thread inspector([&] {
+        HWND dlg = tc::WaitWindow(L"TMessageForm", nullptr, ::GetCurrentProcessId(), 10000);
+        if (!dlg)
+            return;
+        seen.caption = tc::Text(dlg);
+        seen.rect = tc::ScreenRect(dlg);
+        for (HWND s : tc::FindChildren(dlg, L"Static", nullptr))
+            if (!tc::Text(s).empty())
+                seen.message = tc::Text(s);
+        for (HWND b : tc::FindChildren(dlg, L"Button", nullptr))
+            seen.buttons.push_back(tc::Text(b));
+        if (press) {
+            if (HWND b = tc::FindChild(dlg, L"Button", press))
+                ::SendMessageW(b, BM_CLICK, 0, 0);
+        } else {
+            tc::SendKey(dlg, key);
+        }
+        done = true;
+    });
+    const int result = app::ShowCenteredMessage(text, type, buttons);
+    inspector.join();
+    return result;
+}
+
+TEST_F(MainFormTest, CenteredMessageIsARealDialogThatReturnsTheButtonPressed)
+{
+    ::SetWindowPos(form->Handle(), nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DialogSeen seen;
+    EXPECT_EQ(ShowAndAnswer(L"Remove the driver too?", ui::MsgDlgType::Confirmation, ui::mbYes | ui::mbNo, L"&Yes",
+                            0, seen),
+              ui::mrYes);
+    EXPECT_EQ(seen.caption, L"Corvanta");
+    EXPECT_EQ(seen.message, L"Remove the driver too?");
+    EXPECT_EQ(seen.buttons, (std::vector<std::wstring>{L"&Yes", L"&No"}));
+    const RECT main = tc::ScreenRect(form->Handle());
+    const int dw = seen.rect.right - seen.rect.left, dh = seen.rect.bottom - seen.rect.top;
+    EXPECT_EQ(seen.rect.left, main.left + (main.right - main.left) / 2 - dw / 2);
+    EXPECT_EQ(seen.rect.top, main.top + (main.bottom - main.top) / 2 - dh / 2);
+
+    DialogSeen esc;
+    EXPECT_EQ(ShowAndAnswer(L"Question", ui::MsgDlgType::Confirmation, ui::mbYes | ui::mbNo, nullptr, VK_ESCAPE, esc),
+              ui::mrNo);
+    DialogSeen enter;
+    EXPECT_EQ(ShowAndAnswer(L"Virtual drive successfully created.", ui::MsgDlgType::Information, ui::mbOK, nullptr,
+                            VK_RETURN, enter),
+              ui::mrOk);
+    EXPECT_EQ(enter.buttons, (std::vector<std::wstring>{L"OK"}));
+}
+
+TEST_F(MainFormTest, CenteredMessageOverAWindowOffTheTopLeftIsPlacedAtTheOrigin)
+{
+    ::SetWindowPos(form->Handle(), nullptr, -700, -500, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    DialogSeen seen;
+    EXPECT_EQ(ShowAndAnswer(L"Error while creating virtual drive.", ui::MsgDlgType::Error, ui::mbOK, L"OK", 0, seen),
+              ui::mrOk);
+    EXPECT_EQ(seen.rect.left, 0);
+    EXPECT_EQ(seen.rect.top, 0);
+    ::SetWindowPos(form->Handle(), nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+}  // namespace
