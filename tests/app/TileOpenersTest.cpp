@@ -12,6 +12,7 @@
 #include "MainForm.h"
 #include "MakeDvdUnit.h"
 #include "RemoveDvd.h"
+#include "TestClient.h"
 #include "VeraDive.h"
 
 namespace {
@@ -153,3 +154,57 @@ TEST_F(Tiles, RemoveTileWithTheDriverMissingSaysTheListCannotBeRead)
 }
 
 }  // namespace
+
+namespace {
+
+// The centre of a tile's panel in the start page's client coordinates.
+POINT TileCentre(app::TMainForm& form, const wchar_t* id)
+{
+    const ht::THtDocument& doc = form.dxtile.Document();
+    const ht::TElement* anchor = doc.FindById(id);
+    const ht::TElement* panel = anchor && !anchor->children.empty() ? anchor->children.front().get() : nullptr;
+    const ht::Box* box = panel ? doc.BoxOf(panel) : nullptr;
+    if (!box)
+        return {-1, -1};
+    return {(box->border.left + box->border.right) / 2,
+            (box->border.top + box->border.bottom) / 2 - form.dxtile.ScrollPos()};
+}
+
+// Pumps the test's own messages until `done` holds.
+template <class F>
+bool PumpUntil(F done, DWORD timeoutMs = 10000)
+{
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (::GetTickCount64() > end)
+            return false;
+        ui::Application::Instance().ProcessMessages();
+        ::Sleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Tiles, MouseClicksOnTheTilesReachTheirOpeners)
+{
+    // The clicks come from the system's input queue, so they run through the panel's hit test and OnUrlClick.
+    ui::Application::Instance().ProcessMessages();
+    struct Case {
+        const wchar_t* id;
+        int tabIndex;
+    } cases[] = {{L"1", 4}, {L"2", 5}};
+    for (const auto& c : cases) {
+        const POINT p = TileCentre(*form, c.id);
+        ASSERT_GE(p.x, 0) << "tile " << c.id << " has no box";
+        std::thread clicker([&] { tc::Click(form->dxtile.Handle(), p.x, p.y); });
+        EXPECT_TRUE(PumpUntil([&] { return app::CurrentTabIndex == c.tabIndex; })) << "tile " << c.id;
+        clicker.join();
+        form->CloseTab();
+    }
+    app::HelpPageName = L"burner-virtualdrive.html";
+    const POINT p = TileCentre(*form, L"3");
+    std::thread clicker([&] { tc::Click(form->dxtile.Handle(), p.x, p.y); });
+    EXPECT_TRUE(PumpUntil([&] { return app::HelpPageName == L"burner-copy.html"; })) << "tile 3";
+    clicker.join();
+}
