@@ -25,7 +25,6 @@ inline constexpr rt::TResStringRec SAppNameImageBurner{&rt::HInstance, 4512};
 inline constexpr rt::TResStringRec SSelectImageAndDestinationMediaFor{&rt::HInstance, 4513};
 inline constexpr rt::TResStringRec SAppNameCDDVDBDBurner{&rt::HInstance, 4514};
 inline constexpr rt::TResStringRec SSelectFilesFoldersForBurningAnd{&rt::HInstance, 4515};
-inline constexpr rt::TResStringRec SClose{&rt::HInstance, 4516};
 inline constexpr rt::TResStringRec SAppNameIsSearchingForCDDVDBD{&rt::HInstance, 4517};
 inline constexpr rt::TResStringRec SNoBurnerOrMediaAvailable{&rt::HInstance, 4518};
 inline constexpr rt::TResStringRec SDriveWasRefreshedButSessionIs{&rt::HInstance, 4519};
@@ -66,7 +65,6 @@ inline constexpr rt::TResStringRec SImageBuildingSuccessfullyFinished{&rt::HInst
 inline constexpr rt::TResStringRec SPercentCompleted{&rt::HInstance, 4554};
 inline constexpr rt::TResStringRec SDoYouWantToCancelCurrentOperation{&rt::HInstance, 4555};
 inline constexpr rt::TResStringRec SAllTracks{&rt::HInstance, 4556};
-inline constexpr rt::TResStringRec SSelectImageFilename{&rt::HInstance, 4557};
 inline constexpr rt::TResStringRec SISOImagesIso{&rt::HInstance, 4558};
 inline constexpr rt::TResStringRec SAppNameCDDVDBDDataBurner{&rt::HInstance, 4559};
 inline constexpr rt::TResStringRec SBack{&rt::HInstance, 4560};
@@ -163,7 +161,8 @@ inline constexpr rt::TResStringRec SFloppy288M{&rt::HInstance, 4650};
 inline constexpr rt::TResStringRec SHardDisk{&rt::HInstance, 4651};
 inline constexpr rt::TResStringRec SCustom{&rt::HInstance, 4652};
 
-// Every record above and the shell's "&Help", "&Virtual Drive" and "Options", in their order of declaration.
+// Every record above and the shell's "&Close", "Select image filename", "&Help", "&Virtual Drive" and "Options" (see
+// AppStrings.h), in their order of declaration.
 std::span<const rt::TResStringRec* const> RewriteList();
 
 }  // namespace app::CVBStrings

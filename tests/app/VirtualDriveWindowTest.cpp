@@ -339,7 +339,7 @@ std::wstring ProgramCopy(const std::wstring& tool)
 {
     const std::wstring folder = TempFolder() + L"Corvanta Test Folder\\";
     ::CreateDirectoryW(folder.c_str(), nullptr);
-    for (const wchar_t* f : {L"cvvd2021.exe", L"cvburner16.dll", L"vezurudedazu.inf"})
+    for (const wchar_t* f : {L"cvvd2021.exe", L"cvburner16.dll", L"cv_lang2.dll", L"vezurudedazu.inf"})
         ::CopyFileW((tc::ShipDir() + f).c_str(), (folder + f).c_str(), FALSE);
     ::CopyFileW(tool.c_str(), (folder + L"drvinst.exe").c_str(), FALSE);
     ::DeleteFileW((folder + L"drvinst.log").c_str());
