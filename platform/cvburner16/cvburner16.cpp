@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -191,6 +192,9 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
     EXCEPTION_NUMBER injected;
     if (Injected(function, text, size, systemError, injected))
         return injected;
+    // A slow drive: every open takes this long (CVBURNER16_OPEN_DELAY_MS, at most 10 s).
+    if (const std::string delay = EnvText("CVBURNER16_OPEN_DELAY_MS"); !delay.empty())
+        Sleep(static_cast<DWORD>(std::min(std::strtoul(delay.c_str(), nullptr, 10), 10000ul)));
     Engine& e = TheEngine();
     std::lock_guard<std::mutex> hold(e.lock);
     RefreshDescription(e);
