@@ -17,6 +17,21 @@ enum AppStringId : unsigned {
     IdsRemoveVirtualDriveSub = 4008,
     IdsDvdToIso = 4009,
     IdsDvdToIsoSub = 4010,
+
+    // The virtual-drive pages and their openers.
+    IdsDriversMissing = 4100,
+    IdsDriversAbout = 4101,
+    IdsStart = 4102,
+    IdsClose = 4103,
+    IdsCreateOnRestart = 4104,
+    IdsSelectImageFile = 4105,
+    IdsCreateDriveError = 4106,
+    IdsCreateDriveDone = 4107,
+    IdsColumnId = 4108,
+    IdsColumnDeviceName = 4109,
+    IdsColumnDeviceType = 4110,
+    IdsColumnDriveLetter = 4111,
+    IdsColumnDriveLabel = 4112,
 };
 
 inline constexpr rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
@@ -29,5 +44,20 @@ inline constexpr rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemove
 inline constexpr rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
 inline constexpr rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
 inline constexpr rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
+
+// The virtual-drive pages and their openers; texts in resources/strings.rc.
+inline constexpr rt::TResStringRec SDriversMissing{&rt::HInstance, IdsDriversMissing};
+inline constexpr rt::TResStringRec SDriversAbout{&rt::HInstance, IdsDriversAbout};
+inline constexpr rt::TResStringRec SStart{&rt::HInstance, IdsStart};
+inline constexpr rt::TResStringRec SClose{&rt::HInstance, IdsClose};
+inline constexpr rt::TResStringRec SCreateOnRestart{&rt::HInstance, IdsCreateOnRestart};
+inline constexpr rt::TResStringRec SSelectImageFile{&rt::HInstance, IdsSelectImageFile};
+inline constexpr rt::TResStringRec SCreateDriveError{&rt::HInstance, IdsCreateDriveError};
+inline constexpr rt::TResStringRec SCreateDriveDone{&rt::HInstance, IdsCreateDriveDone};
+inline constexpr rt::TResStringRec SColumnId{&rt::HInstance, IdsColumnId};
+inline constexpr rt::TResStringRec SColumnDeviceName{&rt::HInstance, IdsColumnDeviceName};
+inline constexpr rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDeviceType};
+inline constexpr rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
+inline constexpr rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
 
 }  // namespace app

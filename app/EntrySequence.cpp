@@ -10,6 +10,7 @@
 #include "MainForm.h"
 #include "ProgramSteps.h"
 #include "StartupRules.h"
+#include "VDInstallUnit.h"
 
 namespace app {
 
@@ -39,9 +40,11 @@ int RunInstaller(int install)
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(kInstallerTitle);
-    // The installer window (install = 1, uninstall = 0) comes with the driver installer; until then the mode
-    // ends here without doing anything.
-    (void)install;
+    // The only form: it does its work on its first activation and then terminates the application.
+    auto form = std::make_unique<TVDInstallForm>();
+    form->Create();
+    form->install = install;
+    application.Run();
     return 0;
 }
 

@@ -2,7 +2,9 @@
 // back button) with a fade at every change between the two.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FadeTransition.h"
 #include "Form.h"
@@ -63,6 +65,9 @@ public:
     void RemoveDriveButtClick();
     void MakeIsoButtActivateDetail();
 
+    // The pages, each created on its first opening and freed with the window.
+    std::vector<std::unique_ptr<ui::Form>> OwnedPages;
+
 protected:
     void CreateComponents() override;
     void FormCreate() override;
@@ -76,6 +81,7 @@ private:
     void SelectSkin(const std::wstring& skin);
     void Save_options();
     void BuildTilePage();
+    void OpenDiscToIsoPage();
 };
 
 // The one main window of the process, or null before it is created.

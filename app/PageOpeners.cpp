@@ -1,11 +1,209 @@
-// The main window's page openers and the command line it acts on when first activated.
+// The main window's page openers, the command line it acts on when first activated, and the routines that start
+// other programs.
+#include "PageOpeners.h"
+
+#include <shellapi.h>
+
+#include "AppStrings.h"
+#include "Application.h"
 #include "MainForm.h"
+#include "MakeDvdUnit.h"
+#include "RemoveDvd.h"
+#include "ShellRoutines.h"
+#include "StartupRules.h"
+#include "VirtualDriveRules.h"
+#include "sbText.h"
 
 namespace app {
 
-void TMainForm::FormActivate() {}
-void TMainForm::AddDriveButtClick() {}
-void TMainForm::RemoveDriveButtClick() {}
-void TMainForm::MakeIsoButtActivateDetail() {}
+namespace {
+
+const wchar_t kSelfExe[] = L"cvvd2021.exe";
+const wchar_t kDriverDownloader[] = L"vozoz.exe";
+const wchar_t kInstallSwitch[] = L"-installvd";
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// True when an access to the machine-wide registry can be set up; the remove-drive opener asks about the driver
+// only when it cannot.
+bool MachineRegistryReachable()
+{
+    HKEY root = nullptr;
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_READ, &root) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(root);
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::wstring> CommandLineParams()
+{
+    std::vector<std::wstring> args = SplitCommandLine(::GetCommandLineW());
+    if (!args.empty())
+        args.erase(args.begin());
+    return args;
+}
+
+bool IsVistaOrLater()
+{
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!::GetVersionExW(&info))
+        return false;
+#pragma GCC diagnostic pop
+    return info.dwMajorVersion >= 6;
+}
+
+DWORD ExecuteAndWait(const std::wstring& fileName, const std::wstring& parameters, const std::wstring& folder,
+                     bool wait, std::wstring verb, int showCommand)
+{
+    if (verb == L"runas" && !IsVistaOrLater())
+        verb = L"open";
+    if (!wait) {
+        const std::wstring::size_type slash = fileName.find_last_of(L"\\/:");
+        const std::wstring own = slash == std::wstring::npos ? std::wstring() : fileName.substr(0, slash + 1);
+        ::ShellExecuteW(nullptr, L"open", fileName.c_str(), L"", own.c_str(), SW_SHOW);
+        return 0;
+    }
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = verb.c_str();
+    info.lpFile = fileName.c_str();
+    info.lpParameters = parameters.c_str();
+    info.lpDirectory = folder.c_str();
+    info.nShow = showCommand;
+    DWORD code = 0;
+    if (::ShellExecuteExW(&info) && info.hProcess) {
+        auto& application = ui::Application::Instance();
+        if (showCommand == SW_HIDE) {
+            ::WaitForSingleObject(info.hProcess, INFINITE);
+        } else {
+            do {
+                ::Sleep(1000);
+                application.ProcessMessages();
+                ::GetExitCodeProcess(info.hProcess, &code);
+            } while (code == STILL_ACTIVE && !application.Terminated());
+        }
+        ::GetExitCodeProcess(info.hProcess, &code);
+        ::CloseHandle(info.hProcess);
+    }
+    return code;
+}
+
+namespace {
+
+template <class TPage>
+TPage& PageOf(TMainForm& host, TPage*& page)
+{
+    if (!page) {
+        auto created = std::make_unique<TPage>();
+        created->CreateEmbedded(host, ui::LayoutItem{{}, ui::AnchorTopLeft, ui::Align::Client});
+        page = created.get();
+        host.OwnedPages.push_back(std::move(created));
+    }
+    return *page;
+}
+
+// A command-line page: no header, no transition; the start page stays the current view.
+void EmbedWithoutHeader(TMainForm& host, ui::Form& page)
+{
+    page.EmbedIn(host, ui::LayoutItem{{}, ui::AnchorTopLeft, ui::Align::Client});
+    page.Show();
+    page.BringToFront();
+    host.Realign();
+}
+
+}  // namespace
+
+void TMainForm::FormActivate()
+{
+    if (!FirstActivation)
+        return;
+    FirstActivation = false;
+    CmdRemoveDrive.clear();
+
+    const std::vector<std::wstring> params = CommandLineParams();
+    const CommandLineRequest request = InterpretCommandLine(params, FileExists);
+    if (!params.empty())
+        CmdImageFile = request.imageFile;
+    CmdRemoveDrive = request.removeDrive;
+
+    try {
+        if (request.openRemovePage) {
+            TRemoveDvdForm& page = PageOf(*this, RemoveDvdForm);
+            if (!page.Prepare())
+                return;
+            EmbedWithoutHeader(*this, page);
+            if (page.lvSPDL.Selected() >= 0 && !CmdRemoveDrive.empty())
+                page.cxButton1Click();
+        } else if (request.openAddPage) {
+            TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
+            if (!page.Prepare())
+                return;
+            EmbedWithoutHeader(*this, page);
+            page.cxTextEdit1.SetText(CmdImageFile);
+            if (!CmdImageFile.empty())
+                page.cxButton2Click();
+        }
+    } catch (...) {
+        // A page that cannot be prepared from the command line leaves the start page as it is.
+    }
+}
+
+void TMainForm::AddDriveButtClick()
+{
+    const std::wstring folder = ProgramFolder();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
+        if (page.Prepare()) {
+            showtab(page, 4, rt::LoadResString(&SAddVirtualDrive), rt::LoadResString(&SAddVirtualDriveSub), true);
+            return;
+        }
+        // The driver does not answer: install it from an elevated second process of this program, then ask again.
+        ExecuteAndWait(folder + kSelfExe, kInstallSwitch, folder, true, L"runas", SW_SHOWNORMAL);
+    }
+}
+
+void TMainForm::RemoveDriveButtClick()
+{
+    for (;;) {
+        if (MachineRegistryReachable()) {
+            TRemoveDvdForm& page = PageOf(*this, RemoveDvdForm);
+            try {
+                if (page.Prepare())
+                    showtab(page, 5, rt::LoadResString(&SRemoveVirtualDrive),
+                            rt::LoadResString(&SRemoveVirtualDriveSub), true);
+            } catch (const std::exception& e) {
+                // The device list could not be read: say so, as for any error the page raises.
+                ShowCenteredMessage(AnsiToWide(e.what()), ui::MsgDlgType::Error, ui::mbOK);
+            }
+            return;
+        }
+        const std::wstring question =
+            rt::LoadResString(&SDriversMissing) + L"\r\n\r\n" + rt::LoadResString(&SDriversAbout);
+        if (ShowCenteredMessage(question, ui::MsgDlgType::Confirmation, ui::mbYes | ui::mbNo) != ui::mrYes)
+            return;
+        const std::wstring folder = ProgramFolder();
+        ExecuteAndWait(folder + kDriverDownloader, kInstallSwitch, folder, true, L"runas", SW_SHOWNORMAL);
+    }
+}
+
+void TMainForm::MakeIsoButtActivateDetail()
+{
+    HelpPageName = L"burner-copy.html";
+    OpenDiscToIsoPage();
+}
+
+// The disc-to-ISO page (its preparation searches the drives at every opening, then showtab with image 6, "DVD to
+// ISO" and "Grab DVD and save as ISO image.") comes with the grab work; until then the tile opens nothing.
+void TMainForm::OpenDiscToIsoPage() {}
 
 }  // namespace app

@@ -39,3 +39,17 @@ wine_env_cleanup() {
     if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true; wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true; fi
     if [ -n "${WINE_ENV_OWN_PREFIX:-}" ] && [ -d "$WINE_ENV_OWN_PREFIX" ]; then rm -rf "$WINE_ENV_OWN_PREFIX"; fi
 }
+
+# For benchmark scripts: the build folder as an absolute path in BENCH_BUILD, and a private prefix on a private
+# display, both removed at exit.
+wine_env_bench() {  # $1: the repository's root
+    BENCH_BUILD=${CV_BUILD_DIR:-build}
+    case $BENCH_BUILD in /*) ;; *) BENCH_BUILD=$1/$BENCH_BUILD ;; esac
+    WINE_ENV_OWN_PREFIX=$(mktemp -d /tmp/cvvd-bench-prefix.XXXXXX)
+    trap wine_env_cleanup EXIT
+    wine_env_display
+    wine_env_prefix "$WINE_ENV_OWN_PREFIX"
+}
+
+# A Unix path as Wine's Windows path for it.
+wine_path() { printf 'Z:%s' "$1" | tr / '\\'; }

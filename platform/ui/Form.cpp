@@ -82,6 +82,25 @@ void Form::Create(HWND owner)
     FormCreate();
 }
 
+void Form::CreateEmbedded(Form& host, const LayoutItem& item)
+{
+    RegisterClass(args_.className, CS_DBLCLKS, nullptr);
+    baseFont_ = Application::Instance().DefaultFont();
+    dpi_ = host.dpi_;
+    CreateOwn(args_.className, args_.caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+              WS_EX_CONTROLPARENT, 0, 0, ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), host.Handle(),
+              nullptr);
+    if (!Handle())
+        return;
+    embedded_ = true;
+    host_ = &host;
+    host.AddChild(*this, item, nullptr);
+    CreateComponents();
+    ApplyFonts();
+    Realign();
+    FormCreate();
+}
+
 void Form::SetClientSize96(int width, int height)
 {
     args_.clientWidth = width;

@@ -46,6 +46,9 @@ public:
 
     // Makes this form a borderless child of `host`, placed by the host's layout.
     void EmbedIn(Form& host, const LayoutItem& item);
+    // Creates the form hidden, already a borderless child of `host` placed by `item`, then its controls and
+    // FormCreate: a page that never is a window of its own (a later EmbedIn only changes its placement).
+    void CreateEmbedded(Form& host, const LayoutItem& item);
     bool Embedded() const { return embedded_; }
 
     // Layout and fonts of the controls on this form.

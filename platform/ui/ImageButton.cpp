@@ -70,27 +70,37 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     }
 
     const std::wstring caption = Text();
-    int textHeight = 0;
+    SIZE text{};
     if (!caption.empty()) {
         RECT calc = r;
-        ::DrawTextW(dc, caption.c_str(), -1, &calc, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-        textHeight = calc.bottom - calc.top;
+        ::DrawTextW(dc, caption.c_str(), -1, &calc, DT_CALCRECT | DT_SINGLELINE);
+        text = {calc.right - calc.left, calc.bottom - calc.top};
     }
     const int width = r.right - r.left, height = r.bottom - r.top;
-    if (images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count()) {
+    const bool image = images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
+    const int gap = caption.empty() || !image ? 0 : (layout_ == GlyphLayout::Left ? 8 : 4);
+    // "&" marks the access key, as on the system's own buttons.
+    UINT fmt = DT_SINGLELINE | DT_END_ELLIPSIS;
+    if (image) {
         const int iw = images_->Width(), ih = images_->Height();
-        const int gap = caption.empty() ? 0 : 4;
-        const int x = r.left + (width - iw) / 2;
-        const int y = r.top + (height - ih - textHeight - gap) / 2;
-        images_->Draw(dc, imageIndex_, x, y + (pressed ? 1 : 0));
-        r.top = y + ih + gap;
+        const int shift = pressed ? 1 : 0;
+        if (layout_ == GlyphLayout::Left) {
+            const int x = r.left + (width - iw - gap - static_cast<int>(text.cx)) / 2;
+            images_->Draw(dc, imageIndex_, (x > r.left ? x : r.left) + shift, r.top + (height - ih) / 2 + shift);
+            r.left = (x > r.left ? x : r.left) + iw + gap;
+            fmt |= DT_LEFT | DT_VCENTER;
+        } else {
+            const int y = r.top + (height - ih - static_cast<int>(text.cy) - gap) / 2;
+            images_->Draw(dc, imageIndex_, r.left + (width - iw) / 2, y + shift);
+            r.top = y + ih + gap;
+            fmt |= DT_CENTER;
+        }
+    } else {
+        fmt |= DT_CENTER | DT_VCENTER;
     }
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, t.windowText);
-        UINT fmt = DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
-        if (!images_ || imageIndex_ < 0)
-            fmt |= DT_VCENTER;
         ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
     }
     if ((dis.itemState & ODS_FOCUS) && !(dis.itemState & ODS_NOFOCUSRECT)) {

@@ -12,12 +12,15 @@ namespace ui {
 class TscButton : public Control {
 public:
     enum class Kind { TransparentPush, CustomImage };
+    // Where the image goes: above the caption (the main window's buttons) or left of it (the pages' buttons).
+    enum class GlyphLayout { Top, Left };
 
     std::function<void()> onClick;
 
     bool Create(Form& parent, const ControlArgs& args, Kind kind = Kind::TransparentPush);
     void SetImages(const ImageList* images) { images_ = images; Invalidate(); }
     void SetImageIndex(int index) { imageIndex_ = index; Invalidate(); }
+    void SetGlyphLayout(GlyphLayout layout) { layout_ = layout; Invalidate(); }
     int ImageIndex() const { return imageIndex_; }
     void Click() { SendMsg(BM_CLICK); }
 
@@ -31,6 +34,7 @@ private:
     const ImageList* images_ = nullptr;
     int imageIndex_ = -1;
     Kind kind_ = Kind::TransparentPush;
+    GlyphLayout layout_ = GlyphLayout::Top;
     bool hot_ = false;
 };
 

@@ -29,6 +29,12 @@ public:
         col.cx = ScaleForDpi(width96, Dpi());
         SendMsg(LVM_INSERTCOLUMNW, static_cast<WPARAM>(columns_++), reinterpret_cast<LPARAM>(&col));
     }
+    void SetColumnText(int column, const std::wstring& caption)
+    {
+        LVCOLUMNW col{LVCF_TEXT};
+        col.pszText = const_cast<wchar_t*>(caption.c_str());
+        SendMsg(LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col));
+    }
     int AddItem(const std::wstring& text)
     {
         LVITEMW item{LVIF_TEXT};
@@ -56,6 +62,7 @@ public:
     void Clear() { SendMsg(LVM_DELETEALLITEMS); }
     int Count() const { return static_cast<int>(SendMsg(LVM_GETITEMCOUNT)); }
     int Selected() const { return static_cast<int>(SendMsg(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)); }
+    int SelectedCount() const { return static_cast<int>(SendMsg(LVM_GETSELECTEDCOUNT)); }
     void Select(int row)
     {
         LVITEMW item{};

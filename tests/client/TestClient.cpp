@@ -245,17 +245,26 @@ void Click(HWND hwnd, int x, int y)
     ::GetClientRect(hwnd, &r);
     POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
     ::ClientToScreen(hwnd, &p);
-    ::SetForegroundWindow(::GetAncestor(hwnd, GA_ROOT));
+    // Like a user: the window comes to the front first, the pointer moves there, then the button goes down and up.
+    HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    ::SetForegroundWindow(root);
+    WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
     const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
-    INPUT in[3] = {};
-    for (auto& i : in)
-        i.type = INPUT_MOUSE;
-    in[0].mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
-    in[0].mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, in, sizeof(INPUT));
+    INPUT move{};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+    move.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &move, sizeof(INPUT));
+    WaitFor([&] {
+        POINT c{};
+        return ::GetCursorPos(&c) && c.x == p.x && c.y == p.y;
+    }, 1000);
+    INPUT press[2] = {};
+    press[0].type = press[1].type = INPUT_MOUSE;
+    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, press, sizeof(INPUT));
 }
 
 }  // namespace tc

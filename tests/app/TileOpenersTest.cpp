@@ -1,0 +1,210 @@
+// The tiles of the main window inside the test process, against the stand-in engine: tile "1" with the driver
+// missing runs the installer (this program's copy beside the test, elevated, as a second process), which installs
+// the driver, and the add-drive page opens; tile "2" lists the drives and removes the chosen one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "Application.h"
+#include "MainForm.h"
+#include "MakeDvdUnit.h"
+#include "RemoveDvd.h"
+#include "TestClient.h"
+#include "VeraDive.h"
+
+namespace {
+
+const wchar_t kEngineKey[] = L"Software\\Zidedu Rededivu Software\\RedeZidi";
+
+void SetDriverInstalled(DWORD on)
+{
+    HKEY k = nullptr;
+    ::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kEngineKey, 0, nullptr, 0, KEY_WRITE | KEY_WOW64_32KEY, nullptr, &k,
+                      nullptr);
+    ::RegSetValueExW(k, L"DriverInstalled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof(on));
+    ::RegCloseKey(k);
+}
+
+std::vector<std::int32_t> TargetIds()
+{
+    std::vector<unsigned char> buf(REDEZIDI_LIST_BUFFER_SIZE);
+    std::uint32_t count = 0;
+    std::int32_t status = 0;
+    std::vector<std::int32_t> ids;
+    if (VeraDive_RedeZidi_DeviceListQueryLocal(buf.data(), static_cast<std::uint32_t>(buf.size()), &count,
+                                               &status) == EN_SUCCESS)
+        for (std::uint32_t i = 0; i < count && i < REDEZIDI_LIST_MAX_ENTRIES; ++i) {
+            REDEZIDI_DEVICE_LIST_ENTRY e;
+            std::memcpy(&e, buf.data() + 4 + i * sizeof(e), sizeof(e));
+            ids.push_back(e.m__LONG__TargetId);
+        }
+    return ids;
+}
+
+std::int32_t AddDevice(const char* volume)
+{
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string path = std::string(temp) + volume + ".iso";
+    std::string data(2048 * 18, '\0');
+    for (const auto& [sector, kind] : {std::pair{16, 1}, std::pair{17, 255}}) {
+        const size_t o = static_cast<size_t>(sector) * 2048;
+        data[o] = static_cast<char>(kind);
+        data.replace(o + 1, 5, "CD001");
+        data[o + 6] = 1;
+    }
+    data.replace(16 * 2048 + 40, std::strlen(volume), volume);
+    HANDLE f = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
+    ::CloseHandle(f);
+    std::int32_t target = -1, status = 0;
+    VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, path.c_str(), &target, 0, &status);
+    return target;
+}
+
+ht::TElement Tile(const wchar_t* id)
+{
+    ht::TElement element;
+    element.tag = L"a";
+    element.attributes = {{L"id", id}};
+    return element;
+}
+
+class Tiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::Application::Instance().Initialize();
+        std::int32_t status = 0;
+        SetDriverInstalled(1);
+        for (std::int32_t id : TargetIds())
+            VeraDive_RedeZidi_DeviceRemove(id, &status);
+        form = std::make_unique<app::TMainForm>();
+        form->Create();
+        form->Show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        std::int32_t status = 0;
+        for (std::int32_t id : TargetIds())
+            VeraDive_RedeZidi_DeviceRemove(id, &status);
+        SetDriverInstalled(1);
+    }
+
+    std::unique_ptr<app::TMainForm> form;
+};
+
+TEST_F(Tiles, AddTileWithTheDriverMissingInstallsItAndOpensThePage)
+{
+    SetDriverInstalled(0);
+    form->dxtileUrlClick(Tile(L"1"));
+    ASSERT_NE(app::MakeDvdForm, nullptr);
+    EXPECT_EQ(app::CurrentTabIndex, 4) << "the driver answers after the installer ran, so the page is shown";
+    EXPECT_EQ(form->Label1.Text(), L"Add Virtual Drive");
+    EXPECT_EQ(form->Label2.Text(), L"Create Virtual Drive from ISO image.");
+    EXPECT_TRUE(app::MakeDvdForm->Visible());
+    DWORD installed = 0, size = sizeof(installed);
+    EXPECT_EQ(::RegGetValueW(HKEY_LOCAL_MACHINE, L"Software\\CorvantaInt\\General", L"VDInstalled",
+                             RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6432KEY, nullptr, &installed, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(installed, 1u);
+}
+
+TEST_F(Tiles, RemoveTileListsTheDrivesAndRemovesTheChosenOne)
+{
+    const std::int32_t first = AddDevice("FIRST");
+    const std::int32_t second = AddDevice("SECOND");
+    form->dxtileUrlClick(Tile(L"2"));
+    ASSERT_NE(app::RemoveDvdForm, nullptr);
+    EXPECT_EQ(app::CurrentTabIndex, 5);
+    EXPECT_EQ(form->Label1.Text(), L"Remove Virtual Drive");
+    app::TRemoveDvdForm& page = *app::RemoveDvdForm;
+    ASSERT_EQ(page.lvSPDL.Count(), 2);
+    EXPECT_EQ(page.lvSPDL.ItemText(0, 1), L"FIRST");
+    EXPECT_EQ(page.lvSPDL.ItemText(1, 1), L"SECOND");
+    EXPECT_FALSE(page.cxButton1.Enabled());
+
+    page.lvSPDL.Select(0);
+    EXPECT_TRUE(page.cxButton1.Enabled());
+    page.cxButton1.Click();
+    EXPECT_EQ(TargetIds(), std::vector<std::int32_t>{second});
+    EXPECT_NE(first, second);
+    EXPECT_EQ(app::CurrentTabIndex, -1) << "a removal from the tile returns to the start page";
+}
+
+TEST_F(Tiles, RemoveTileWithTheDriverMissingSaysTheListCannotBeRead)
+{
+    SetDriverInstalled(0);
+    // The error goes through the centred message box; a second thread answers it.
+    std::thread closer([] {
+        HWND box = nullptr;
+        for (int i = 0; i < 500 && !box; ++i, ::Sleep(20))
+            box = ::FindWindowW(L"TMessageForm", L"Corvanta");
+        if (box)
+            ::PostMessageW(::FindWindowExW(box, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+    });
+    form->dxtileUrlClick(Tile(L"2"));
+    closer.join();
+    EXPECT_EQ(app::CurrentTabIndex, -1) << "the page is not shown";
+}
+
+}  // namespace
+
+namespace {
+
+// The centre of a tile's panel in the start page's client coordinates.
+POINT TileCentre(app::TMainForm& form, const wchar_t* id)
+{
+    const ht::THtDocument& doc = form.dxtile.Document();
+    const ht::TElement* anchor = doc.FindById(id);
+    const ht::TElement* panel = anchor && !anchor->children.empty() ? anchor->children.front().get() : nullptr;
+    const ht::Box* box = panel ? doc.BoxOf(panel) : nullptr;
+    if (!box)
+        return {-1, -1};
+    return {(box->border.left + box->border.right) / 2,
+            (box->border.top + box->border.bottom) / 2 - form.dxtile.ScrollPos()};
+}
+
+// Pumps the test's own messages until `done` holds.
+template <class F>
+bool PumpUntil(F done, DWORD timeoutMs = 10000)
+{
+    const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+    while (!done()) {
+        if (::GetTickCount64() > end)
+            return false;
+        ui::Application::Instance().ProcessMessages();
+        ::Sleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST_F(Tiles, MouseClicksOnTheTilesReachTheirOpeners)
+{
+    // The clicks come from the system's input queue, so they run through the panel's hit test and OnUrlClick.
+    ui::Application::Instance().ProcessMessages();
+    struct Case {
+        const wchar_t* id;
+        int tabIndex;
+    } cases[] = {{L"1", 4}, {L"2", 5}};
+    for (const auto& c : cases) {
+        const POINT p = TileCentre(*form, c.id);
+        ASSERT_GE(p.x, 0) << "tile " << c.id << " has no box";
+        std::thread clicker([&] { tc::Click(form->dxtile.Handle(), p.x, p.y); });
+        EXPECT_TRUE(PumpUntil([&] { return app::CurrentTabIndex == c.tabIndex; })) << "tile " << c.id;
+        clicker.join();
+        form->CloseTab();
+    }
+    app::HelpPageName = L"burner-virtualdrive.html";
+    const POINT p = TileCentre(*form, L"3");
+    std::thread clicker([&] { tc::Click(form->dxtile.Handle(), p.x, p.y); });
+    EXPECT_TRUE(PumpUntil([&] { return app::HelpPageName == L"burner-copy.html"; })) << "tile 3";
+    clicker.join();
+}
