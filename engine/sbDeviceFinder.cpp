@@ -4,7 +4,9 @@
 #include "sbCallBack.h"
 #include "sbDeviceTexts.h"
 #include "sbLogger.h"
+#include "sbStringIds.h"
 #include "sbText.h"
+#include "ufrmOperationProgress.h"
 
 #include <windows.h>
 
@@ -293,10 +295,26 @@ void TsbDeviceFinder::FinderThreadDone()
 void TsbDeviceFinder::FindDevices(bool AWithProgress)
 {
     auto& app = ui::Application::Instance();
+    std::unique_ptr<TfrmOperationProgress> window;
+    if (AWithProgress)
+        window = std::make_unique<TfrmOperationProgress>();
+    // The final part, also after a failure: the found-device event is emptied and the window freed.
+    const auto finish = [&] {
+        if (sbCallBackEventer)
+            sbCallBackEventer->OnFoundDevice = nullptr;
+        window.reset();
+    };
     try {
-        // The cancellable progress window's search starts uncancelled.
-        if (AWithProgress)
+        if (window) {
             FDeviceList->CancelAddDevices = false;
+            window->Create();
+            window->SetText(AnsiToWide(LoadSbString(SB_STR_SCANNING_DEVICES)));
+            window->SetAllowCancel(true);
+            window->lblInfo.SetText(FProgressCaption);
+            window->Show();
+            window->OnCancel = [this](TObject*) { CancelFind(); };
+            app.ProcessMessages();
+        }
         // The worker of the last search has ended (every search waits for its worker); free it.
         WaitFinderThread();
         FinderThreadDone();
@@ -313,11 +331,11 @@ void TsbDeviceFinder::FindDevices(bool AWithProgress)
         FFinderThread->Terminate();
         // A worker still probing stops after the drive it is describing; until then the list is its own.
         WaitFinderThread();
+        if (window)
+            window->Hide();
     } catch (...) {
-        if (sbCallBackEventer)
-            sbCallBackEventer->OnFoundDevice = nullptr;
+        finish();
         throw;
     }
-    if (sbCallBackEventer)
-        sbCallBackEventer->OnFoundDevice = nullptr;
+    finish();
 }

@@ -59,7 +59,8 @@ public:
 
     // One search: the list is cleared and refilled. The wait ends when the worker reports that it finished, when
     // the application terminates, or after 60 rounds of 100 ms; the worker is then told to stop and waited for.
-    // AWithProgress asks for the cancellable progress window; its cancel flag is cleared for the search.
+    // AWithProgress shows the progress window ("Scanning devices", the progress caption, Cancel) for the search;
+    // its search starts uncancelled.
     void FindDevices(bool AWithProgress);
     // The progress window's Cancel: reports still running or to come add no drive.
     void CancelFind();

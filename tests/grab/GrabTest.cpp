@@ -209,6 +209,31 @@ TEST_F(GrabRoad, CancelledSearchAddsNothingUntilTheProgressSearchClearsTheFlag)
     EXPECT_EQ(finder.DeviceList().Count(), 2);
 }
 
+bool g_sawWindow = false;
+void CALLBACK PressCancel(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const HWND window = FindWindowW(nullptr, L"Scanning devices");
+    g_sawWindow = window && FindWindowExW(window, nullptr, nullptr, L"Looking for drives");
+    if (const HWND cancel = window ? FindWindowExW(window, nullptr, nullptr, L"Cancel") : nullptr)
+        SendMessageW(cancel, BM_CLICK, 0, 0);
+}
+
+TEST_F(GrabRoad, CancelInTheProgressWindowStopsAddingDrives)
+{
+    Describe("[CdRom0]\n[CdRom1]\n[CdRom2]\n[CdRom3]\n[CdRom4]\n[CdRom5]\n");
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "60");  // about 120 ms a drive
+    TsbDeviceFinder finder;
+    finder.SetProgressCaption(L"Looking for drives");
+    g_sawWindow = false;
+    SetTimer(nullptr, 0, 250, PressCancel);
+    finder.FindDevices(true);
+    EXPECT_TRUE(g_sawWindow);
+    EXPECT_LT(finder.DeviceList().Count(), 4);
+    EXPECT_TRUE(finder.DeviceList().CancelAddDevices);
+    EXPECT_EQ(FindWindowW(nullptr, L"Scanning devices"), nullptr);
+}
+
 int g_ticks = 0;
 void CALLBACK LogTick(HWND, UINT, UINT_PTR, DWORD)
 {
