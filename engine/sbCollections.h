@@ -5,6 +5,7 @@
 #include "sbErrors.h"
 #include "sbTypes2.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
     TItem* Items(std::int32_t Index) const { return GetItems(Index); }
     std::int32_t Count() const { return static_cast<std::int32_t>(FItems.size()); }
     void Clear() { FItems.clear(); }
+    // Frees the item at a 0-based position; outside 0 to Count - 1 raises EListError.
+    void Delete(std::int32_t Index)
+    {
+        GetItems(Index);
+        FItems.erase(FItems.begin() + Index);
+    }
 
 private:
     std::vector<std::unique_ptr<TItem>> FItems;
@@ -72,7 +79,8 @@ class TsbDeviceList : public TsbCollection<TsbDeviceItem> {
 public:
     std::string ErrorMessage;
     TsbTransportType TransportType = ttSpti;
-    bool CancelAddDevices = false;  // set by the search's cancel handler
+    // Set by the search's cancel handler on the user-interface thread while the search's worker reads it.
+    std::atomic<bool> CancelAddDevices{false};
 };
 
 // One track of the inserted disc.

@@ -26,3 +26,15 @@ public:
     }
     std::int64_t Index;
 };
+
+// An object is not of the class an operation needs (an action item held by a list of another class).
+class EInvalidCast : public EsbException {
+public:
+    EInvalidCast() : EsbException("Invalid class typecast") {}
+};
+
+// An object cannot be assigned from the one given.
+class EConvertError : public EsbException {
+public:
+    using EsbException::EsbException;
+};

@@ -102,6 +102,42 @@ bool ParseMedia(std::string_view value, bool allowTest, MediaSet& set, std::stri
     return true;
 }
 
+// "audio 300, audio 450, data": a kind and a sector count per track; only the last may leave its count out.
+bool ParseTracks(std::string_view value, std::vector<TrackSpec>& tracks, std::string& error)
+{
+    tracks.clear();
+    while (!value.empty()) {
+        const auto comma = value.find(',');
+        std::string_view entry = value.substr(0, comma);
+        value.remove_prefix(comma == std::string_view::npos ? value.size() : comma + 1);
+        const std::string_view kind = NextWord(entry);
+        TrackSpec t;
+        if (kind == "audio") {
+            t.audio = true;
+        } else if (kind != "data") {
+            error = "track kind must be audio or data, not '" + std::string(kind) + "'";
+            return false;
+        }
+        if (!entry.empty() && (!ParseNumber(NextWord(entry), t.sectors) || t.sectors == 0 || !entry.empty() ||
+                               t.sectors > 4000000)) {
+            error = "a track's sector count must be a number from 1 to 4000000";
+            return false;
+        }
+        if (!tracks.empty() && tracks.back().sectors == 0) {
+            error = "only the last track may leave its sector count out";
+            return false;
+        }
+        if (tracks.size() >= kMaxTracks) {
+            error = "more than 99 tracks";
+            return false;
+        }
+        tracks.push_back(t);
+    }
+    if (tracks.empty())
+        error = "tracks needs at least one track";
+    return error.empty();
+}
+
 class Parser {
 public:
     Description Run(std::string_view text)
@@ -231,6 +267,9 @@ private:
                 drive.disc = static_cast<DISC_TYPE>(t);
                 drive.image = std::string(rest);
             }
+        } else if (key == "tracks") {
+            if (!ParseTracks(value, drive.tracks, error))
+                drive.tracks.clear();
         } else {
             error = "unknown setting '" + std::string(key) + "'";
         }

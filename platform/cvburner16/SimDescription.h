@@ -18,6 +18,14 @@ struct MediaSet {
     bool dvdplusrw = false, dvdplusr = false, dvdplusrdl = false, test = false;
 };
 
+// One track of a disc's layout: audio tracks take 2,352 bytes of the image per sector, data tracks 2,048.
+struct TrackSpec {
+    bool audio = false;
+    std::uint32_t sectors = 0;  // 0: the rest of the image (only the last track)
+};
+
+constexpr std::size_t kMaxTracks = 99;
+
 struct Drive {
     std::string name;  // "CdRom" and a number
     SCSI_DEVICE_ADDRESS address{};
@@ -27,6 +35,7 @@ struct Drive {
     MediaSet read, write;
     DISC_TYPE disc = DISC_TYPE_NO_MEDIA;
     std::string image;  // the file behind the inserted disc
+    std::vector<TrackSpec> tracks;  // empty: one data track over the whole image
     int line = 0;       // where the drive's section starts
 };
 

@@ -7,10 +7,13 @@
 
 #include "RedeZidi.h"
 #include "SimDescription.h"
+#include "SimDisc.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 #include <set>
 #include <string>
@@ -34,6 +37,10 @@ struct DriveHandle {
     VERADIVE_CALLBACK callback = nullptr;
     void* context = nullptr;
     bool locked = true;  // opened drives are locked until Release
+    bool ejected = false;
+    bool bupEnabled = false;
+    std::int32_t readSpeed = -1;  // -1: the drive's maximum
+    std::int32_t writeSpeed = -1;
 };
 
 struct Engine {
@@ -185,6 +192,9 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
     EXCEPTION_NUMBER injected;
     if (Injected(function, text, size, systemError, injected))
         return injected;
+    // A slow drive: every open takes this long (CVBURNER16_OPEN_DELAY_MS, at most 10 s).
+    if (const std::string delay = EnvText("CVBURNER16_OPEN_DELAY_MS"); !delay.empty())
+        Sleep(static_cast<DWORD>(std::min(std::strtoul(delay.c_str(), nullptr, 10), 10000ul)));
     Engine& e = TheEngine();
     std::lock_guard<std::mutex> hold(e.lock);
     RefreshDescription(e);
@@ -199,7 +209,7 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
         Fail(text, size, systemError, ERROR_FILE_NOT_FOUND, "CreateFile(" + what + ") failed");
         return EN_SYSTEM_CALL_FAILED;
     }
-    auto* h = new DriveHandle{*drive, callback, context, true};
+    auto* h = new DriveHandle{*drive, callback, context};
     e.handles.insert(h);
     *handle = h;
     if (systemError)
@@ -411,90 +421,490 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_GetDeviceNameByDeviceAddress(UCHAR
         return EN_SUCCESS;
     });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetDeviceInformation(VERADIVE_HANDLE, char*, char*,
-                                                                                      char*, std::int32_t*)
+// ---- Drive and disc: the calls made through an open drive ----
+
+namespace {
+
+std::atomic<bool> g_fastReadToc{false};
+
+// Operation codes of the drive commands whose failures the simulation reports.
+constexpr UCHAR_ kOpTestUnitReady = 0x00, kOpReadDiscInfo = 0x51, kOpReadTrackInfo = 0x52, kOpReadToc = 0x43,
+                 kOpReadCd = 0xBE, kOpReportKey = 0xA4, kOpModeSelect = 0x55, kOpSendOpc = 0x54;
+// Sense keys and additional sense codes.
+constexpr UCHAR_ kNotReady = 0x02, kIllegalRequest = 0x05;
+constexpr UCHAR_ kMediumNotPresent = 0x3A, kInvalidCommand = 0x20, kInvalidField = 0x24, kIllegalModeForTrack = 0x64,
+                 kInvalidParameter = 0x26;
+
+// A command the drive refused: the failure record carries the command and its sense data, as a drive returns them.
+EXCEPTION_NUMBER CdbFailed(CDB_FAILURE_INFORMATION* cdb, EXCEPTION_TEXT* text, std::uint32_t size,
+                           std::int32_t* systemError, UCHAR_ op, UCHAR_ key, UCHAR_ asc, const std::string& message)
 {
-    return NotYet(__func__);
+    if (cdb) {
+        *cdb = CDB_FAILURE_INFORMATION{};
+        cdb->m__BOOLEAN__IsValid = 1;
+        cdb->m__UCHAR__CDBSizeInUCHARs = op < 0x20 ? 6 : op < 0x60 ? 10 : 12;
+        cdb->m__UCHAR__CDB[0] = op;
+        cdb->m__UCHAR__SenseSizeInUCHARs = 18;
+        cdb->m__UCHAR__Sense[0] = 0x70;
+        cdb->m__UCHAR__Sense[2] = key;
+        cdb->m__UCHAR__Sense[7] = 10;
+        cdb->m__UCHAR__Sense[12] = asc;
+        cdb->m__UCHAR__TargetStatus = 2;  // check condition
+    }
+    Fail(text, size, systemError, 0, message);
+    return EN_SCSI_CDB_FAILED;
 }
+
+EXCEPTION_NUMBER NotReady(CDB_FAILURE_INFORMATION* cdb, EXCEPTION_TEXT* text, std::uint32_t size,
+                          std::int32_t* systemError, UCHAR_ op)
+{
+    return CdbFailed(cdb, text, size, systemError, op, kNotReady, kMediumNotPresent, "Medium not present");
+}
+
+bool HasMedium(const DriveHandle& h) { return !h.ejected && h.drive.disc != DISC_TYPE_NO_MEDIA; }
+
+// The disc in the drive laid out over its image; fails as a drive does without a readable disc.
+EXCEPTION_NUMBER ReadDisc(const DriveHandle& h, UCHAR_ op, EXCEPTION_TEXT* text, std::uint32_t size,
+                          std::int32_t* systemError, CDB_FAILURE_INFORMATION* cdb, cvsim::DiscLayout& layout)
+{
+    if (!HasMedium(h))
+        return NotReady(cdb, text, size, systemError, op);
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExA(h.drive.image.c_str(), GetFileExInfoStandard, &info)) {
+        Fail(text, size, systemError, GetLastError(), "cannot read the disc image " + h.drive.image);
+        return EN_GENERAL_READ_ERROR;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        Fail(text, size, systemError, ERROR_ACCESS_DENIED, "the disc image " + h.drive.image + " is a folder");
+        return EN_GENERAL_READ_ERROR;
+    }
+    layout = cvsim::LayoutOf(h.drive, (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    if (!layout.readable) {
+        Fail(text, size, systemError, ERROR_HANDLE_EOF, "the disc image " + h.drive.image + " is shorter than its tracks");
+        return EN_GENERAL_READ_ERROR;
+    }
+    return EN_SUCCESS;
+}
+
+// Runs Body with the open drive behind Handle while holding the engine's lock (Body may release it).
+template <class Body>
+EXCEPTION_NUMBER OnDrive(const char* function, VERADIVE_HANDLE handle, EXCEPTION_TEXT* text, std::uint32_t size,
+                         std::int32_t* systemError, Body body)
+{
+    return Guard(text, size, systemError, [&]() -> EXCEPTION_NUMBER {
+        EXCEPTION_NUMBER injected;
+        if (Injected(function, text, size, systemError, injected))
+            return injected;
+        Engine& e = TheEngine();
+        std::unique_lock<std::mutex> hold(e.lock);
+        auto* h = static_cast<DriveHandle*>(handle);
+        if (!e.handles.count(h)) {
+            Fail(text, size, systemError, ERROR_INVALID_HANDLE, "not an open drive");
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        if (systemError)
+            *systemError = 0;
+        cvsim::CopyText(text, size, "");
+        return body(*h, hold);
+    });
+}
+
+void Set(BOOLEAN_* out, bool value)
+{
+    if (out)
+        *out = value ? 1 : 0;
+}
+
+bool WritesAnything(const cvsim::MediaSet& w)
+{
+    return w.cdr || w.cde || w.dvdr || w.dvdram || w.dvdplusrw || w.dvdplusr || w.dvdplusrdl;
+}
+bool ReadsDvd(const cvsim::MediaSet& r) { return r.dvdrom || r.dvdr || r.dvdram || r.dvdplusrw || r.dvdplusr || r.dvdplusrdl; }
+bool WritesDvd(const cvsim::MediaSet& w) { return w.dvdr || w.dvdram || w.dvdplusrw || w.dvdplusr || w.dvdplusrdl; }
+
+// Speeds in KB per second: 16x DVD, 40x CD reading; 16x DVD, 48x CD writing.
+std::int32_t MaxReadSpeed(const cvsim::Drive& d) { return ReadsDvd(d.read) ? 22160 : 7040; }
+std::int32_t MaxWriteSpeed(const cvsim::Drive& d)
+{
+    return WritesDvd(d.write) ? 22160 : WritesAnything(d.write) ? 8448 : 0;
+}
+
+class File {
+public:
+    explicit File(HANDLE h) : h_(h) {}
+    ~File()
+    {
+        if (h_ != INVALID_HANDLE_VALUE)
+            CloseHandle(h_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    HANDLE get() const { return h_; }
+    bool ok() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+bool WriteAll(HANDLE f, const void* data, DWORD size)
+{
+    DWORD written = 0;
+    return WriteFile(f, data, size, &written, nullptr) && written == size;
+}
+
+}  // namespace
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetDeviceInformation(VERADIVE_HANDLE handle,
+                                                                                      char* vendor, char* product,
+                                                                                      char* revision,
+                                                                                      std::int32_t* bufferSize)
+{
+    return OnDrive(__func__, handle, nullptr, 0, nullptr, [&](DriveHandle& h, auto&) {
+        cvsim::CopyText(vendor, 1024, h.drive.vendor);
+        cvsim::CopyText(product, 1024, h.drive.product);
+        cvsim::CopyText(revision, 1024, h.drive.revision);
+        if (bufferSize)
+            *bufferSize = static_cast<std::int32_t>(h.drive.bufferKB);
+        return EN_SUCCESS;
+    });
+}
+
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetSupportedMediaFormats(
-    VERADIVE_HANDLE, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*, BOOLEAN_*,
-    BOOLEAN_*)
+    VERADIVE_HANDLE handle, BOOLEAN_* cdrRead, BOOLEAN_* cdeRead, BOOLEAN_* dvdromRead, BOOLEAN_* dvdrRead,
+    BOOLEAN_* dvdramRead, BOOLEAN_* testWrite, BOOLEAN_* cdrWrite, BOOLEAN_* cdeWrite, BOOLEAN_* dvdrWrite,
+    BOOLEAN_* dvdramWrite)
 {
-    return NotYet(__func__);
+    return OnDrive(__func__, handle, nullptr, 0, nullptr, [&](DriveHandle& h, auto&) {
+        const auto& r = h.drive.read;
+        const auto& w = h.drive.write;
+        Set(cdrRead, r.cdr), Set(cdeRead, r.cde), Set(dvdromRead, r.dvdrom), Set(dvdrRead, r.dvdr);
+        Set(dvdramRead, r.dvdram), Set(testWrite, w.test), Set(cdrWrite, w.cdr), Set(cdeWrite, w.cde);
+        Set(dvdrWrite, w.dvdr), Set(dvdramWrite, w.dvdram);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetSupportedMediaFormatsExEx(VERADIVE_HANDLE,
-                                                                                              BOOLEAN_*, BOOLEAN_*,
-                                                                                              BOOLEAN_*, BOOLEAN_*,
-                                                                                              BOOLEAN_*, BOOLEAN_*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetSupportedMediaFormatsExEx(
+    VERADIVE_HANDLE handle, BOOLEAN_* dvdPlusRwRead, BOOLEAN_* dvdPlusRRead, BOOLEAN_* dvdPlusRDlRead,
+    BOOLEAN_* dvdPlusRwWrite, BOOLEAN_* dvdPlusRWrite, BOOLEAN_* dvdPlusRDlWrite)
 {
-    return NotYet(__func__);
+    return OnDrive(__func__, handle, nullptr, 0, nullptr, [&](DriveHandle& h, auto&) {
+        const auto& r = h.drive.read;
+        const auto& w = h.drive.write;
+        Set(dvdPlusRwRead, r.dvdplusrw), Set(dvdPlusRRead, r.dvdplusr), Set(dvdPlusRDlRead, r.dvdplusrdl);
+        Set(dvdPlusRwWrite, w.dvdplusrw), Set(dvdPlusRWrite, w.dvdplusr), Set(dvdPlusRDlWrite, w.dvdplusrdl);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(VD_STD_ARGS, BOOLEAN_*,
-                                                                                          BOOLEAN_*, BOOLEAN_*,
-                                                                                          BOOLEAN_*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(
+    VD_STD_ARGS, BOOLEAN_* trackAtOnce, BOOLEAN_* sessionAtOnce, BOOLEAN_* discAtOncePQ, BOOLEAN_* discAtOnceRawPW)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        // Every writer writes track and session at once; the disc-at-once modes are CD modes.
+        const bool writes = WritesAnything(h.drive.write);
+        const bool writesCd = h.drive.write.cdr || h.drive.write.cde;
+        Set(trackAtOnce, writes), Set(sessionAtOnce, writes), Set(discAtOncePQ, writesCd);
+        Set(discAtOnceRawPW, writesCd);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_ProbeSupportedReadModes(VD_STD_ARGS, BOOLEAN_*,
-                                                                                         BOOLEAN_*, BOOLEAN_*,
-                                                                                         BOOLEAN_*, BOOLEAN_*,
-                                                                                         BOOLEAN_*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_ProbeSupportedReadModes(VD_STD_ARGS, BOOLEAN_* cooked,
+                                                                                         BOOLEAN_* raw,
+                                                                                         BOOLEAN_* rawPQ,
+                                                                                         BOOLEAN_* rawRawPW,
+                                                                                         BOOLEAN_* pq,
+                                                                                         BOOLEAN_* rawPW)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        const bool cd = h.drive.read.cdr || h.drive.read.cde;
+        Set(cooked, true), Set(raw, cd), Set(rawPQ, cd), Set(rawRawPW, cd), Set(pq, cd), Set(rawPW, cd);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TestUnitReady(VD_STD_ARGS) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
-VERADIVE_API DISC_TYPE VDCALL VeraDive_CdvdBurnerGrabber_GetInsertedDiscType(VERADIVE_HANDLE)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TestUnitReady(VD_STD_ARGS)
 {
-    return DISC_TYPE_UNKNOWN;
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        return HasMedium(h) ? EN_SUCCESS
+                            : NotReady(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpTestUnitReady);
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetDiscInformation(VD_STD_ARGS, DISC_INFORMATION*)
+
+VERADIVE_API DISC_TYPE VDCALL VeraDive_CdvdBurnerGrabber_GetInsertedDiscType(VERADIVE_HANDLE handle)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    DISC_TYPE type = DISC_TYPE_UNKNOWN;
+    OnDrive(__func__, handle, nullptr, 0, nullptr, [&](DriveHandle& h, auto&) {
+        type = HasMedium(h) ? h.drive.disc : DISC_TYPE_NO_MEDIA;
+        return EN_SUCCESS;
+    });
+    return type;
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetTrackInformation(VD_STD_ARGS, UCHAR_,
-                                                                                     TRACK_INFORMATION*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetDiscInformation(VD_STD_ARGS, DISC_INFORMATION* info)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        cvsim::DiscLayout layout;
+        if (const auto r = ReadDisc(h, kOpReadDiscInfo, exceptionText, exceptionTextSize, systemError, cdbFailure,
+                                    layout))
+            return r;
+        if (!info)
+            return EN_INVALID_INPUT_PARAMETER;
+        cvsim::FillDiscInformation(h.drive, layout, *info);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetTOCInformation(VD_STD_ARGS, TOC_INFORMATION*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetTrackInformation(VD_STD_ARGS, UCHAR_ trackNumber,
+                                                                                     TRACK_INFORMATION* info)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        cvsim::DiscLayout layout;
+        if (const auto r = ReadDisc(h, kOpReadTrackInfo, exceptionText, exceptionTextSize, systemError, cdbFailure,
+                                    layout))
+            return r;
+        if (!info)
+            return EN_INVALID_INPUT_PARAMETER;
+        if (!cvsim::FillTrackInformation(h.drive, layout, trackNumber, *info))
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpReadTrackInfo,
+                             kIllegalRequest, kInvalidField, "No track " + std::to_string(trackNumber) + " on the disc");
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetRPC(VD_STD_ARGS, UCHAR_*, UCHAR_*, UCHAR_*,
-                                                                        UCHAR_*, UCHAR_*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetTOCInformation(VD_STD_ARGS, TOC_INFORMATION* toc)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        cvsim::DiscLayout layout;
+        if (const auto r = ReadDisc(h, kOpReadToc, exceptionText, exceptionTextSize, systemError, cdbFailure, layout))
+            return r;
+        if (!toc)
+            return EN_INVALID_INPUT_PARAMETER;
+        // A blank disc has no table of contents: the drive refuses the command.
+        if (layout.tracks.empty())
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpReadToc, kIllegalRequest,
+                             kInvalidField, "Blank disc");
+        cvsim::FillToc(h.drive, layout, *toc);
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_SetFastReadTOC(BOOLEAN_) { return NotYet(__func__); }
-VERADIVE_API BOOLEAN_ VDCALL VeraDive_GetFastReadTOC() { return 0; }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD_ARGS, UCHAR_, const char*,
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetRPC(VD_STD_ARGS, UCHAR_* typeCode,
+                                                                        UCHAR_* vendorResets, UCHAR_* userChanges,
+                                                                        UCHAR_* regionMask, UCHAR_* rpcScheme)
+{
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        if (!h.drive.read.dvdrom)
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpReportKey, kIllegalRequest,
+                             kInvalidCommand, "Not a DVD drive");
+        // Region 1 set, four vendor resets and four user changes left, region playback control phase II.
+        const UCHAR_ values[] = {1, 4, 4, 0xFE, 1};
+        UCHAR_* outs[] = {typeCode, vendorResets, userChanges, regionMask, rpcScheme};
+        for (int i = 0; i < 5; ++i)
+            if (outs[i])
+                outs[i][0] = values[i];
+        return EN_SUCCESS;
+    });
+}
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_SetFastReadTOC(BOOLEAN_ fast)
+{
+    EXCEPTION_NUMBER injected;
+    if (Injected(__func__, nullptr, 0, nullptr, injected))
+        return injected;
+    g_fastReadToc.store(fast != 0);
+    return EN_SUCCESS;
+}
+
+VERADIVE_API BOOLEAN_ VDCALL VeraDive_GetFastReadTOC() { return g_fastReadToc.load() ? 1 : 0; }
+
+// Copies one track of the disc image into a file on the calling thread, reporting progress through the drive's
+// callback as number 11 (64-bit total and amount done, in bytes). Audio tracks become wave files.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD_ARGS, UCHAR_ trackNumber,
+                                                                           const char* fileName, std::uint32_t,
                                                                            std::uint32_t, std::uint32_t,
-                                                                           std::uint32_t, std::uint32_t)
+                                                                           std::uint32_t)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError,
+                   [&](DriveHandle& h, std::unique_lock<std::mutex>& hold) -> EXCEPTION_NUMBER {
+        // The copy runs without the engine's lock: the callback may call the engine, other threads may too.
+        const DriveHandle drive = h;
+        hold.unlock();
+        cvsim::DiscLayout layout;
+        if (const auto r = ReadDisc(drive, kOpReadCd, exceptionText, exceptionTextSize, systemError, cdbFailure,
+                                    layout))
+            return r;
+        if (trackNumber == 0 || trackNumber > layout.tracks.size())
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpReadCd, kIllegalRequest,
+                             kIllegalModeForTrack, "No track " + std::to_string(trackNumber) + " on the disc");
+        if (!fileName || !*fileName) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_INVALID_PARAMETER, "no output file");
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        const cvsim::DiscTrack& track = layout.tracks[trackNumber - 1];
+        File image(CreateFileA(drive.drive.image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!image.ok()) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(),
+                 "cannot read the disc image " + drive.drive.image);
+            return EN_GENERAL_READ_ERROR;
+        }
+        File out(CreateFileA(fileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.ok()) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(),
+                 std::string("CreateFile(") + fileName + ") failed");
+            return EN_SYSTEM_CALL_FAILED;
+        }
+        const auto writeFailed = [&] {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(),
+                 std::string("WriteFile(") + fileName + ") failed");
+            return EN_SYSTEM_CALL_FAILED;
+        };
+        std::int64_t total = static_cast<std::int64_t>(track.Bytes());
+        std::int64_t done = 0;
+        if (track.audio) {
+            const auto header = cvsim::WaveHeader(static_cast<std::uint32_t>(
+                track.Bytes() > 0xFFFFFFFFull ? 0xFFFFFFFFull : track.Bytes()));
+            if (!WriteAll(out.get(), header.data(), static_cast<DWORD>(header.size())))
+                return writeFailed();
+        }
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(track.offset);
+        if (!SetFilePointerEx(image.get(), at, nullptr, FILE_BEGIN)) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(), "cannot seek in the disc image");
+            return EN_GENERAL_SEEK_ERROR;
+        }
+        const auto report = [&] {
+            if (drive.callback)
+                drive.callback(11, drive.context, &total, &done);
+        };
+        report();
+        std::vector<char> buffer(std::size_t(track.SectorBytes()) * 64);
+        while (done < total) {
+            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(total - done, std::int64_t(buffer.size())));
+            DWORD got = 0;
+            if (!ReadFile(image.get(), buffer.data(), want, &got, nullptr)) {
+                Fail(exceptionText, exceptionTextSize, systemError, GetLastError(), "cannot read the disc image");
+                return EN_GENERAL_READ_ERROR;
+            }
+            // The image may end inside the last sector: a disc gives whole sectors, the rest reads as zeros.
+            if (got < want)
+                std::fill(buffer.begin() + got, buffer.begin() + want, '\0');
+            if (!WriteAll(out.get(), buffer.data(), want))
+                return writeFailed();
+            done += want;
+            report();
+        }
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(const char*, const char*,
-                                                                                 std::uint32_t,
-                                                                                 VERADIVE_DUZEDERU_CALLBACK, void*,
-                                                                                 VERADIVE_DUZEDERU_COMPRESSION)
+
+// Compression 0 stores the wave file as it is; the simulation carries no audio compressor for the other kinds.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(const char* sourceFile,
+                                                                                 const char* targetFile,
+                                                                                 std::uint32_t bytesPerSecond,
+                                                                                 VERADIVE_DUZEDERU_CALLBACK callback,
+                                                                                 void* context,
+                                                                                 VERADIVE_DUZEDERU_COMPRESSION compression)
 {
-    return NotYet(__func__);
+    const char* fn = __func__;
+    return Guard(nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
+        EXCEPTION_NUMBER injected;
+        if (Injected(fn, nullptr, 0, nullptr, injected))
+            return injected;
+        if (compression != 0)
+            return kOpen;
+        if (!sourceFile || !*sourceFile || !targetFile || !*targetFile || bytesPerSecond == 0)
+            return EN_INVALID_INPUT_PARAMETER;
+        File in(CreateFileA(sourceFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!in.ok())
+            return EN_SYSTEM_CALL_FAILED;
+        File out(CreateFileA(targetFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.ok())
+            return EN_SYSTEM_CALL_FAILED;
+        LARGE_INTEGER size{};
+        GetFileSizeEx(in.get(), &size);
+        std::vector<char> buffer(1 << 16);
+        std::int64_t done = 0;
+        for (;;) {
+            DWORD got = 0;
+            if (!ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
+                return EN_SYSTEM_CALL_FAILED;
+            if (got == 0)
+                break;
+            if (!WriteAll(out.get(), buffer.data(), got))
+                return EN_SYSTEM_CALL_FAILED;
+            done += got;
+            if (callback && size.QuadPart > 0)
+                callback(1, static_cast<std::int32_t>(done * 100 / size.QuadPart), context);
+        }
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetBUP(VD_STD_ARGS, BOOLEAN_*, BOOLEAN_*)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetBUP(VD_STD_ARGS, BOOLEAN_* enabled,
+                                                                        BOOLEAN_* supported)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        Set(enabled, h.bupEnabled);
+        Set(supported, WritesAnything(h.drive.write));
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SetBUP(VD_STD_ARGS, BOOLEAN_) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SetSpeeds(VD_STD_ARGS, std::int32_t, std::int32_t)
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SetBUP(VD_STD_ARGS, BOOLEAN_ enable)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        if (!WritesAnything(h.drive.write))
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpModeSelect,
+                             kIllegalRequest, kInvalidParameter, "Buffer underrun protection not supported");
+        h.bupEnabled = enable != 0;
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetSpeeds(VD_STD_ARGS, std::int32_t*, std::int32_t*,
-                                                                           std::int32_t*, std::int32_t*)
+
+// A speed of 0 or less, or above the drive's maximum (65535 asks for it), sets the maximum.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SetSpeeds(VD_STD_ARGS, std::int32_t readSpeed,
+                                                                           std::int32_t writeSpeed)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        const auto pick = [](std::int32_t want, std::int32_t max) { return want <= 0 || want > max ? max : want; };
+        h.readSpeed = pick(readSpeed, MaxReadSpeed(h.drive));
+        h.writeSpeed = pick(writeSpeed, MaxWriteSpeed(h.drive));
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SendOPC(VD_STD_ARGS) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetSpeeds(VD_STD_ARGS, std::int32_t* currentRead,
+                                                                           std::int32_t* maximumRead,
+                                                                           std::int32_t* currentWrite,
+                                                                           std::int32_t* maximumWrite)
+{
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        const auto put = [](std::int32_t* out, std::int32_t v) {
+            if (out)
+                *out = v;
+        };
+        put(currentRead, h.readSpeed < 0 ? MaxReadSpeed(h.drive) : h.readSpeed);
+        put(maximumRead, MaxReadSpeed(h.drive));
+        put(currentWrite, h.writeSpeed < 0 ? MaxWriteSpeed(h.drive) : h.writeSpeed);
+        put(maximumWrite, MaxWriteSpeed(h.drive));
+        return EN_SUCCESS;
+    });
+}
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SendOPC(VD_STD_ARGS)
+{
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        if (!HasMedium(h))
+            return NotReady(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpSendOpc);
+        if (!WritesAnything(h.drive.write) || !cvsim::IsWritableKind(h.drive.disc))
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpSendOpc, kIllegalRequest,
+                             kInvalidCommand, "Power calibration needs a writable disc in a writer");
+        return EN_SUCCESS;
+    });
+}
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(VD_STD_ARGS, VERADIVE_HANDLE,
                                                                                      BOOLEAN_, BOOLEAN_, BOOLEAN_,
                                                                                      BOOLEAN_, std::uint32_t)
@@ -540,12 +950,25 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWF
     return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARGS, std::uint32_t) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_LoadEx(VERADIVE_HANDLE, EXCEPTION_TEXT*,
-                                                                        std::uint32_t, std::int32_t*, BOOLEAN_,
-                                                                        BOOLEAN_)
+// The tray: an ejected disc is gone for this handle until it is loaded again.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS)
 {
-    return NotYet(__func__);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        h.ejected = true;
+        return EN_SUCCESS;
+    });
+}
+// Load non-zero closes the tray (the disc is back), zero opens it; Immediate does not matter here.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_LoadEx(VERADIVE_HANDLE handle,
+                                                                        EXCEPTION_TEXT* exceptionText,
+                                                                        std::uint32_t exceptionTextSize,
+                                                                        std::int32_t* systemError, BOOLEAN_,
+                                                                        BOOLEAN_ load)
+{
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
+        h.ejected = load == 0;
+        return EN_SUCCESS;
+    });
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_SetBootImage(VERADIVE_HANDLE, const char*,
                                                                                   std::uint32_t, std::uint32_t,

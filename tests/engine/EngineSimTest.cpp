@@ -125,6 +125,6 @@ TEST_F(EngineSim, InjectedFailuresFillTheCallersBuffersWithinTheirSize)
 
 TEST_F(EngineSim, FunctionsNotSimulatedYetAnswerNotImplemented)
 {
-    EXPECT_EQ(VeraDive_CdvdBurnerGrabber_TestUnitReady(nullptr, text, sizeof text, &error, &cdb), EN_NOT_IMPLEMENTED);
-    EXPECT_EQ(VeraDive_SetFastReadTOC(1), EN_NOT_IMPLEMENTED);
+    EXPECT_EQ(VeraDive_CdvdBurnerGrabber_Blank(nullptr, text, sizeof text, &error, &cdb, 1), EN_NOT_IMPLEMENTED);
+    EXPECT_EQ(VeraDive_UDF2_VolumeDestroy(nullptr), EN_NOT_IMPLEMENTED);
 }

@@ -1,0 +1,772 @@
+// The road of a disc grab against the stand-in engine: the device search, the table of contents, the actions and
+// the grab of a simulated disc into an image file. The search cancelled by the application's termination comes
+// last in this file: the termination stays for the rest of the test program.
+#include "Application.h"
+#include "sbBurner.h"
+#include "sbCallBack.h"
+#include "sbClasses.h"
+#include "sbDeviceFinder.h"
+#include "sbErrors.h"
+#include "sbLogger.h"
+#include "sbText.h"
+#include "sbTocReader.h"
+
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+#include <algorithm>
+#include <regex>
+
+using namespace enginetest;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, n);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+// A file of Size bytes whose every byte tells where it is, so a copy with a slipped or lost block differs.
+void WritePattern(const std::string& path, std::size_t size)
+{
+    std::string data(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        data[i] = static_cast<char>((i * 7 + i / 2048) & 0xFF);
+    WriteFileText(path, data);
+}
+
+struct Message {
+    std::string text;
+    TsbLogItemType kind;
+    bool operator==(const Message&) const = default;
+};
+
+// A fresh log writer (on), callback bridge and simulated drives for every test.
+class GrabRoad : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        description = TempPath("cv-grab-test.devices.txt");
+        SetEnvironmentVariableA("CVBURNER16_DEVICES", description.c_str());
+        SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+        InjectFailures("");
+        sbLogger = new TsbLogger;
+        sbLogger->SetEnabled(true);
+        logFile = sbLogger->LogFileName();
+        DeleteFileA(logFile.c_str());
+        InitCallBackEventer();
+        sbLastPercent = 0;
+        sbCallBackEventer->OnWriteProgress = [this](TObject*, std::int32_t p) { progress.push_back(p); };
+        smallIso = ProgramFolder() + "small.iso";
+    }
+    void TearDown() override
+    {
+        InjectFailures("");
+        DoneCallBackEventer();
+        DoneLogger();
+        DeleteFileA(logFile.c_str());
+        DeleteFileA(description.c_str());
+        for (const auto& f : scratch)
+            DeleteFileA(f.c_str());
+    }
+    void Describe(const std::string& text) { WriteFileText(description, text); }
+    std::string Scratch(const std::string& name)
+    {
+        scratch.push_back(TempPath(name));
+        DeleteFileA(scratch.back().c_str());
+        return scratch.back();
+    }
+    Lines Logged() const { return LogMessages(logFile); }
+    bool LoggedLine(const std::string& line) const
+    {
+        const Lines lines = Logged();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    void Open(const char* name)
+    {
+        burner.TransportType = ttSpti;
+        burner.DeviceName = name;
+        burner.PrepareGrabber();
+    }
+    // The caller's protocol: every item with an action runs; what one raises is kept and the next still runs.
+    std::vector<std::string> Run(TsbActionList& list)
+    {
+        std::vector<std::string> raised;
+        for (std::int32_t i = 0; i < list.Count(); ++i) {
+            if (TsbAction* action = list.Items(i)->Action) {
+                try {
+                    action->RunAction(list.Items(i));
+                } catch (const std::exception& e) {
+                    raised.push_back(e.what());
+                }
+            }
+        }
+        return raised;
+    }
+    TsbActionEvent Collect()
+    {
+        return [this](TObject*, const std::string& text, TsbLogItemType kind) { messages.push_back({text, kind}); };
+    }
+
+    std::string description, logFile, smallIso;
+    std::vector<std::string> scratch;
+    std::vector<std::int32_t> progress;
+    std::vector<Message> messages;
+    TsbBurner burner;
+};
+
+// ---- Device search ----
+
+TEST_F(GrabRoad, SearchDescribesEveryDriveInNameOrder)
+{
+    Describe("[CdRom3]\nvendor = CORVANTA\nproduct = CD-ROM SIM\nrevision = 2.00\nread = cdr cde\n"
+             "[CdRom0]\nvendor = CORVANTA\nproduct = DVD-RW SIM\nrevision = 1.00\nbuffer = 2048\n"
+             "read = cdr cde dvdrom dvdr dvdplusr\nwrite = cdr dvdr test dvdplusrw\ndisc = dvdrom " + smallIso + "\n");
+    TsbDeviceFinder finder;
+    finder.FindDevices(false);
+    const TsbDeviceList& list = finder.DeviceList();
+    ASSERT_EQ(list.Count(), 2);
+
+    const TsbDeviceItem& dvd = *list.Items(0);
+    EXPECT_EQ(dvd.DeviceName, "CdRom0");
+    EXPECT_EQ(dvd.TransportType, ttSpti);
+    EXPECT_EQ(dvd.Vendor + "|" + dvd.Product + "|" + dvd.ProductRevisionLevel, "CORVANTA|DVD-RW SIM|1.00");
+    EXPECT_EQ(dvd.BufferSize, 2048u);
+    EXPECT_TRUE(dvd.MediaFormats.IsDVDROMRead && dvd.MediaFormats.IsCDRWrite && dvd.MediaFormats.IsTestWrite);
+    EXPECT_FALSE(dvd.MediaFormats.IsDVDRAMRead);
+    EXPECT_TRUE(dvd.MediaFormatsEx.IsDVDPLUSRRead && dvd.MediaFormatsEx.IsDVDPLUSRWWrite);
+    EXPECT_FALSE(dvd.MediaFormatsEx.IsDVDPLUSRWRead);
+    EXPECT_TRUE(dvd.WriteModes.IsTrackAtOnce && dvd.WriteModes.IsDiscAtOncePQ && dvd.WriteModes.IsTestMode);
+    EXPECT_TRUE(dvd.ReadModes.IsCooked && dvd.ReadModes.IsRaw);
+    EXPECT_EQ(dvd.DiscType, DISC_TYPE_DVDROM);
+    EXPECT_TRUE(dvd.DISC_INFORMATION.m__BOOLEAN__IsValid);
+    EXPECT_EQ(dvd.TOC_INFORMATION.m__UCHAR__NumberOfTracks, 1);
+    EXPECT_EQ(dvd.TRACK_INFORMATION.m__UCHAR__TrackNumber, 2);  // the invisible track follows the last
+    EXPECT_TRUE(dvd.DVDRPC.Valid);
+    EXPECT_EQ(dvd.DVDRPC.RegionMask, "254");
+    EXPECT_EQ(dvd.DriveLetter, "");  // no system drive letter leads to a simulated drive
+    EXPECT_EQ(dvd.DiscLabel, "");
+
+    // A CD reader without a disc: capabilities, but no disc and no region state.
+    const TsbDeviceItem& cd = *list.Items(1);
+    EXPECT_EQ(cd.DeviceName, "CdRom3");
+    EXPECT_TRUE(cd.MediaFormats.IsCDRRead && !cd.MediaFormats.IsDVDROMRead);
+    EXPECT_FALSE(cd.WriteModes.IsTrackAtOnce);
+    EXPECT_EQ(cd.DiscType, DISC_TYPE_NO_MEDIA);
+    EXPECT_FALSE(cd.DISC_INFORMATION.m__BOOLEAN__IsValid);
+    EXPECT_EQ(cd.TOC_INFORMATION.m__UCHAR__NumberOfTracks, 0);
+    EXPECT_FALSE(cd.DVDRPC.Valid);
+
+    // Each report closes its drive again.
+    const Lines lines = Logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "VeraDive_Destroy: Grabber"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "VeraDive_CdvdBurnerGrabber_GetTOCInformation"), 1);
+
+    // A second search starts from an empty list.
+    Describe("[CdRom7]\n");
+    finder.FindDevices(false);
+    ASSERT_EQ(finder.DeviceList().Count(), 1);
+    EXPECT_EQ(finder.DeviceList().Items(0)->DeviceName, "CdRom7");
+}
+
+TEST_F(GrabRoad, SearchWithoutDrivesOrWithABrokenDescriptionFindsNone)
+{
+    for (const char* text : {"", "[CdRom0]\nwrong line\n"}) {
+        Describe(text);
+        TsbDeviceFinder finder;
+        finder.FindDevices(false);
+        EXPECT_EQ(finder.DeviceList().Count(), 0) << text;
+    }
+}
+
+TEST_F(GrabRoad, ADriveThatDoesNotOpenForItsReportGetsNoItem)
+{
+    Describe("[CdRom0]\n");
+    TsbDeviceFinder finder;  // installs the report
+    InjectFailures("VeraDive_CdvdBurnerGrabber_CreateEx=6,-2147024891,Drive not ready");
+    TsbDeviceList list;
+    DeviceReport(&list, nullptr, "CdRom0");
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_CreateEx() failed, exception 6, status -2147024891, text "
+                           "\"Drive not ready\""));
+    EXPECT_EQ(list.ErrorMessage, "");
+}
+
+TEST_F(GrabRoad, CancelledSearchAddsNothingUntilTheProgressSearchClearsTheFlag)
+{
+    Describe("[CdRom0]\n[CdRom1]\n");
+    TsbDeviceFinder finder;
+    finder.CancelFind();
+    finder.FindDevices(false);
+    EXPECT_EQ(finder.DeviceList().Count(), 0);
+    EXPECT_EQ(Logged(), Lines{});
+    finder.FindDevices(true);
+    EXPECT_EQ(finder.DeviceList().Count(), 2);
+}
+
+bool g_sawWindow = false;
+void CALLBACK PressCancel(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    const HWND window = FindWindowW(nullptr, L"Scanning devices");
+    g_sawWindow = window && FindWindowExW(window, nullptr, nullptr, L"Looking for drives");
+    if (const HWND cancel = window ? FindWindowExW(window, nullptr, nullptr, L"Cancel") : nullptr)
+        SendMessageW(cancel, BM_CLICK, 0, 0);
+}
+
+TEST_F(GrabRoad, CancelInTheProgressWindowStopsAddingDrives)
+{
+    Describe("[CdRom0]\n[CdRom1]\n[CdRom2]\n[CdRom3]\n[CdRom4]\n[CdRom5]\n");
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "60");  // about 120 ms a drive
+    TsbDeviceFinder finder;
+    finder.SetProgressCaption(L"Looking for drives");
+    g_sawWindow = false;
+    SetTimer(nullptr, 0, 250, PressCancel);
+    finder.FindDevices(true);
+    EXPECT_TRUE(g_sawWindow);
+    EXPECT_LT(finder.DeviceList().Count(), 4);
+    EXPECT_TRUE(finder.DeviceList().CancelAddDevices);
+    EXPECT_EQ(FindWindowW(nullptr, L"Scanning devices"), nullptr);
+}
+
+int g_ticks = 0;
+void CALLBACK LogTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    sbLog("user interface line " + std::to_string(++g_ticks) + std::string(200, '.'));
+}
+
+// The log writer is what the worker and the user-interface thread write at the same time: every line stays whole.
+TEST_F(GrabRoad, LogLinesOfBothThreadsNeverInterleave)
+{
+    std::string text;
+    for (int i = 0; i <= 20; ++i)
+        text += "[CdRom" + std::to_string(i) + "]\nread = cdr dvdrom\ndisc = cdrom " + smallIso + "\n";
+    Describe(text);
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "5");
+    g_ticks = 0;
+    // The user-interface thread logs from a timer while the search waits, handling messages.
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, LogTick);
+    TsbDeviceFinder finder;
+    finder.FindDevices(false);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(finder.DeviceList().Count(), 21);
+    ASSERT_GT(g_ticks, 0);
+
+    const std::string raw = ReadFileText(logFile);
+    const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d: (user interface line \d+\.{200}|VeraDive_[^\r\n]*|TOC[^\r\n]*))");
+    std::size_t from = 0, count = 0, uiLines = 0;
+    while (from < raw.size()) {
+        const std::size_t end = raw.find("\r\n", from);
+        ASSERT_NE(end, std::string::npos) << "a line without its end";
+        const std::string one = raw.substr(from, end - from);
+        EXPECT_TRUE(std::regex_match(one, line)) << one;
+        uiLines += one.find("user interface line") != std::string::npos;
+        ++count;
+        from = end + 2;
+    }
+    EXPECT_EQ(uiLines, static_cast<std::size_t>(g_ticks));
+    const Lines lines = Logged();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "VeraDive_Destroy: Grabber"), 21);
+}
+
+// ---- Table of contents ----
+
+TEST_F(GrabRoad, TableOfContentsOfADataDisc)
+{
+    Describe("[CdRom0]\ndisc = cdrom " + smallIso + "\n");
+    Open("CdRom0");
+    DeleteFileA(logFile.c_str());
+    TsbTrackList tracks;
+    tracks.Add();  // cleared first
+    ReadTocTrackList(tracks, burner);
+    ASSERT_EQ(tracks.Count(), 1);
+    const TsbTrack& t = *tracks.Items(0);
+    EXPECT_EQ(t.TrackSizeInLB, 20);
+    EXPECT_EQ(t.TrackSizeInBytes, 40960);
+    EXPECT_EQ(t.TrackSizeInTime, 0.0);
+    EXPECT_EQ(t.StrInfo, "Size: 40 KB, Track Blank: No, NWA valid: No, free LBs 0, NWA 0, track number 1");
+    const Lines expected = {
+        "VeraDive_CdvdBurnerGrabber_GetTOCInformation",
+        "VeraDive_CdvdBurnerGrabber_GetTrackInformation",
+        "TOC Index 1, Track Number: 0x01, Entry Valid: Yes",
+        "Starting LBA 0, Starting MSF 0:2:0, Ending LBA 20, Ending MSF 0:2:20",
+        "MCN Available: No, ISRC Available: No, Four Channels Audio: No, Pre-Emphasis Audio: No",
+        "Data: Yes, Audio: No, Digital Copy Prohibited: No",
+        "Track Mode: 0x01, MODE2 Form: 0x00 (if Track Mode = 0x02), LB (logical block) Size In UCHARs: 2048",
+    };
+    EXPECT_EQ(Logged(), expected);
+    EXPECT_EQ(burner.Message, expected.back());
+}
+
+TEST_F(GrabRoad, TableOfContentsOfAnAudioDisc)
+{
+    const std::string image = Scratch("cv-grab-audio.bin");
+    WritePattern(image, 75 * 2352 + 150 * 2352 + 4 * 2048);
+    Describe("[CdRom0]\ndisc = cdrom " + image + "\ntracks = audio 75, audio 150, data\n");
+    Open("CdRom0");
+    TsbTrackList tracks;
+    ReadTocTrackList(tracks, burner);
+    ASSERT_EQ(tracks.Count(), 3);
+    EXPECT_EQ(tracks.Items(0)->TrackSizeInBytes, 176400);
+    EXPECT_DOUBLE_EQ(tracks.Items(1)->TrackSizeInTime, 2.0 / 86400);
+    EXPECT_EQ(tracks.Items(2)->TrackSizeInBytes, 8192);
+    EXPECT_EQ(tracks.Items(2)->TrackSizeInTime, 0.0);
+    EXPECT_EQ(+tracks.Items(2)->TOC_ENTRY.m__LONG__StartingLBA, 225);
+}
+
+TEST_F(GrabRoad, TableOfContentsFailures)
+{
+    struct Case {
+        const char* disc;
+        const char* failure;
+        bool raises;
+        std::size_t logLines;
+    };
+    const Case cases[] = {
+        // The drive refuses the command (a blank disc, or a failure injected as such): an empty list, no error.
+        {"cdr EMPTY", "", false, 1},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Illegal request", false, 1},
+        // Any other failure is raised with its text.
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,21,Read error", true, 2},
+        {"cdrom MISSING", "", true, 2},
+        // A track whose information cannot be read is skipped without a trace.
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTrackInformation=28,0,x", false, 2},
+    };
+    const std::string empty = Scratch("cv-grab-empty.iso");
+    WriteFileText(empty, "");
+    for (const Case& c : cases) {
+        std::string disc = c.disc;
+        disc = ReplaceAllText(ReplaceAllText(ReplaceAllText(disc, "EMPTY", empty), "SMALL", smallIso), "MISSING",
+                              TempPath("cv-no-such-image.iso"));
+        Describe("[CdRom0]\ndisc = " + disc + "\n");
+        Open("CdRom0");
+        InjectFailures(c.failure);
+        DeleteFileA(logFile.c_str());
+        TsbTrackList tracks;
+        bool raised = false;
+        try {
+            ReadTocTrackList(tracks, burner);
+        } catch (const EsbError& e) {
+            raised = true;
+            EXPECT_EQ(e.what(), burner.Message);
+            EXPECT_EQ(burner.Message.rfind("VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception ", 0), 0u);
+        }
+        InjectFailures("");
+        EXPECT_EQ(raised, c.raises) << c.disc << " " << c.failure;
+        EXPECT_EQ(tracks.Count(), 0) << c.disc << " " << c.failure;
+        EXPECT_EQ(Logged().size(), c.logLines) << c.disc << " " << c.failure;
+    }
+    EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTOCInformation"));
+
+    // A closed drive: an empty list and no log line.
+    burner.ShutDownGrabber();
+    DeleteFileA(logFile.c_str());
+    TsbTrackList tracks;
+    ReadTocTrackList(tracks, burner);
+    EXPECT_EQ(tracks.Count(), 0);
+    EXPECT_EQ(Logged(), Lines{});
+}
+
+// ---- Action list ----
+
+TEST_F(GrabRoad, ActionListProtocol)
+{
+    TsbStagedAction a, c;
+    a.Stages = c.Stages = TsbStages{};
+    {
+        TsbActionList list;
+        list.Burner = &burner;
+        list.OnAction = Collect();
+        list.Add()->Action = &a;
+        list.Add();
+        list.Add()->Action = &c;
+        list.UpdateActionsEvent();
+        EXPECT_TRUE(a.OnAction && c.OnAction);
+        EXPECT_EQ(Run(list), std::vector<std::string>{});
+        EXPECT_EQ(a.AL, &list);
+
+        // Assign copies the action and the page number; other sources are refused.
+        TsbActionItem* copy = list.Add();
+        list.Items(0)->PageOwner = 7;
+        copy->Assign(list.Items(0));
+        EXPECT_EQ(copy->Action, &a);
+        EXPECT_EQ(copy->PageOwner, 7);
+        EXPECT_THROW(copy->Assign(&burner), EConvertError);
+    }
+    // The list is gone; its actions and the engine object are not.
+    a.DoActionEvent("still here", litInfo);
+    EXPECT_EQ(messages, (std::vector<Message>{{"still here", litInfo}}));
+
+    // No item: refused before any progress.
+    progress.clear();
+    try {
+        a.RunAction(nullptr);
+        ADD_FAILURE() << "no exception";
+    } catch (const EsbException& e) {
+        EXPECT_STREQ(e.what(), "Invalid action");
+    }
+    EXPECT_EQ(progress, std::vector<std::int32_t>{});
+
+    // An item of a collection of another class.
+    TsbCollection<TsbActionItem> other;
+    EXPECT_THROW(a.RunAction(other.Add()), EInvalidCast);
+}
+
+TEST_F(GrabRoad, EjectReportsAndReloadsEvenAfterAFailure)
+{
+    Describe("[CdRom0]\ndisc = cdrom " + smallIso + "\n");
+    Open("CdRom0");
+    burner.LoadAfter = true;
+    TsbGrabAction action;
+    action.OnAction = Collect();
+    TsbActionList list;
+    list.Burner = &burner;
+    list.Add()->Action = &action;
+    action.Eject = true;
+    InjectFailures("VeraDive_CdvdBurnerGrabber_Eject=8,0,Tray locked");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    InjectFailures("");
+    const std::string failure =
+        "VeraDive_CdvdBurnerGrabber_Eject() failed, exception 8, status 0, text \"Tray locked\"";
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), (Message{failure, litError}));
+    EXPECT_TRUE(LoggedLine(failure));
+
+    // Ejected and reloaded: the disc is still there; without LoadAfter it is gone.
+    messages.clear();
+    burner.LoadAfter = false;
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages.back(), (Message{"Eject disc", litInfo}));
+    EXPECT_EQ(Run(list).size(), 1u);  // the drive test fails now
+}
+
+// ---- Staged action ----
+
+class StagedRun : public GrabRoad {
+protected:
+    void SetUp() override
+    {
+        GrabRoad::SetUp();
+        Describe("[CdRom0]\nread = cdr\nwrite = cdr\ndisc = cdr " + smallIso + "\n");
+        Open("CdRom0");
+        list.Burner = &burner;
+        list.Add()->Action = &action;
+        action.OnAction = Collect();
+    }
+    TsbActionList list;
+    TsbStagedAction action;
+};
+
+TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
+{
+    EXPECT_EQ(action.Stages.bits, 0x05FF);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    const std::string numberSign = WideToAnsi(L"\u0105");
+    const std::vector<Message> expected = {
+        {"160 MBs of cache will be used during burn process", litInfo},
+        {"Testing unit ready", litInfo},
+        {"Track-At-Once: Yes, Session-At-Once: Yes, Disc-At-Once PQ: Yes, Disc-At-Once raw P-W: Yes", litInfo},
+        {"Getting BUP (Buffer Underrun Protection) support", litInfo},
+        {"BUP (Buffer Underrun Protection) Enabled: No, Supported: Yes", litInfo},
+        {"Enabling BUP (Buffer Underrun Protection)", litInfo},
+        {"Setting CD/DVD speeds", litInfo},
+        {"Getting current CD/DVD speeds", litInfo},
+        {"Current read speed 7040 KBps (7040 maximum)", litInfo},
+        {"Current write speed 8448 KBps (8448 maximum)", litInfo},
+        {"Getting track information", litInfo},
+        {"Track Blank: Yes, NWA valid: Yes, free LBs 359827, track " + numberSign + " 2", litInfo},
+        {"Getting disc information", litInfo},
+        {"Disc erasable: No, Disc status: 0x02, Last session status: 0x03, Disc type: 0", litInfo},
+    };
+    EXPECT_EQ(messages, expected);
+    EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: 7040,MaximumReadSpeed: 7040,"
+                           "CurrentWriteSpeed: 8448,MaximumWriteSpeed: 8448"));
+    EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)"));
+    // Result texts are logged, progress texts are not.
+    EXPECT_TRUE(LoggedLine(expected[4].text));
+    EXPECT_FALSE(LoggedLine("Testing unit ready"));
+
+    // Without the enhanced log the texts still pass through the engine object's Message but send nothing.
+    messages.clear();
+    list.EnhancedLog = false;
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<Message>{});
+    EXPECT_EQ(burner.Message, expected.back().text);
+
+    // The engine object's own messages reach the action's event.
+    burner.DoActionEvent(nullptr, "from the engine object", litWarning);
+    EXPECT_EQ(messages, (std::vector<Message>{{"from the engine object", litWarning}}));
+}
+
+TEST_F(StagedRun, FailingStagesRaiseOrWarn)
+{
+    struct Case {
+        const char* failure;
+        const char* function;
+        bool raises;
+        const char* text;  // raising: the last message of the run; warning: a later stage's text
+    };
+    const Case cases[] = {
+        {"VeraDive_CdvdBurnerGrabber_TestUnitReady=8,0,Medium not present", "VeraDive_CdvdBurnerGrabber_TestUnitReady",
+         true, "Testing unit ready"},
+        {"VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes=6,5,x", "VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes",
+         true, "Testing unit ready"},
+        {"VeraDive_CdvdBurnerGrabber_GetBUP=6,5,x", "VeraDive_CdvdBurnerGrabber_GetBUP", true,
+         "Getting BUP (Buffer Underrun Protection) support"},
+        {"VeraDive_CdvdBurnerGrabber_SetBUP=6,5,x", "VeraDive_CdvdBurnerGrabber_SetBUP", true,
+         "Enabling BUP (Buffer Underrun Protection)"},
+        {"VeraDive_CdvdBurnerGrabber_SetSpeeds=8,0,Speed", "VeraDive_CdvdBurnerGrabber_SetSpeeds", false,
+         "Getting current CD/DVD speeds"},
+        {"VeraDive_CdvdBurnerGrabber_GetSpeeds=6,5,x", "VeraDive_CdvdBurnerGrabber_GetSpeeds", true,
+         "Getting current CD/DVD speeds"},
+        {"VeraDive_CdvdBurnerGrabber_GetTrackInformation=8,0,x", "VeraDive_CdvdBurnerGrabber_GetTrackInformation",
+         false, "Getting disc information"},
+        {"VeraDive_CdvdBurnerGrabber_GetDiscInformation=6,5,x", "VeraDive_CdvdBurnerGrabber_GetDiscInformation", true,
+         "Getting disc information"},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        InjectFailures(c.failure);
+        const auto raised = Run(list);
+        InjectFailures("");
+        const std::string prefix = std::string(c.function) + "() failed, exception ";
+        ASSERT_EQ(raised.size(), c.raises ? 1u : 0u) << c.failure;
+        std::string failure;
+        if (c.raises) {
+            failure = raised[0];
+            EXPECT_EQ(burner.Message, failure);
+            // The failing stage is the last one that spoke: no result text and no later stage follow.
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(messages.back(), (Message{c.text, litInfo})) << c.failure;
+        } else {
+            const auto warning = std::find_if(messages.begin(), messages.end(),
+                                              [](const Message& m) { return m.kind == litWarning; });
+            ASSERT_NE(warning, messages.end()) << c.failure;
+            failure = warning->text;
+            EXPECT_NE(std::find(warning, messages.end(), Message{c.text, litInfo}), messages.end());
+        }
+        EXPECT_EQ(failure.rfind(prefix, 0), 0u) << failure;
+        EXPECT_TRUE(LoggedLine(failure)) << failure;
+    }
+}
+
+TEST_F(StagedRun, OptionalStages)
+{
+    // No stage: only the progress start and the hook on the engine object.
+    action.Stages = TsbStages{};
+    burner.OnAction = nullptr;
+    progress.clear();
+    DeleteFileA(logFile.c_str());
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<Message>{});
+    EXPECT_EQ(Logged(), Lines{});
+    EXPECT_TRUE(burner.OnAction);
+
+    // Enabling protection without asking whether it is supported does nothing.
+    action.Stages = TsbStages{}.Include(sSetBUP);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<Message>{});
+
+    // Power calibration only when asked for; its failure is kept quiet (a CD-ROM cannot be calibrated).
+    Describe("[CdRom0]\nwrite = cdr\ndisc = cdrom " + smallIso + "\n");
+    Open("CdRom0");
+    action.Stages = TsbStages{}.Include(sSendOPC);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<Message>{});
+    burner.BurnOptions.IsSOPC = true;
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, (std::vector<Message>{{"Sending OPC (Optimum Power Calibration)", litInfo}}));
+    EXPECT_EQ(burner.sbException, EN_SCSI_CDB_FAILED);
+
+    // Building an image needs a file tree, which nothing here makes: skipped without a text.
+    messages.clear();
+    action.Stages = TsbStages{}.Include(sBuildISO9660JolietFileTree).Include(sVerify);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, std::vector<Message>{});
+}
+
+TEST_F(StagedRun, AFreedActionIsNoLongerReachedThroughTheEngineObject)
+{
+    {
+        TsbStagedAction gone;
+        gone.Stages = TsbStages{};
+        gone.OnAction = Collect();
+        list.Items(0)->Action = &gone;
+        Run(list);
+    }
+    burner.DoActionEvent(nullptr, "after the action", litInfo);
+    EXPECT_EQ(messages, std::vector<Message>{});
+}
+
+// ---- Grab ----
+
+class GrabRun : public GrabRoad {
+protected:
+    void Prepare(const std::string& disc, const std::string& extra = "")
+    {
+        Describe("[CdRom0]\nread = cdr dvdrom\ndisc = " + disc + "\n" + extra);
+        Open("CdRom0");
+        list.Burner = &burner;
+        list.Add()->Action = &action;
+        action.OnAction = Collect();
+    }
+    void AddTrack(std::int32_t number, const std::string& file, TsbTrackType type = ttData)
+    {
+        TsbGrabTrack* t = action.GrabTrackList().Add();
+        t->TrackNumber = number;
+        t->FileName = file;
+        t->TrackType = type;
+    }
+    TsbActionList list;
+    TsbGrabAction action;
+};
+
+TEST_F(GrabRun, ADataTrackBecomesAnIdenticalImage)
+{
+    EXPECT_EQ(action.Stages, TsbStages{}.Include(sTestUnitReady));
+    EXPECT_FALSE(action.Eject);
+    const std::string image = Scratch("cv-grab-source.iso");
+    WritePattern(image, 512 * 2048);  // eight reads of the engine
+    Prepare("dvdrom " + image);
+    const std::string out = Scratch("cv-grab-out.iso"), small = Scratch("cv-grab-small.iso");
+    AddTrack(1, out);
+    EXPECT_FALSE(sbGrabbing);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_TRUE(ReadFileText(out) == ReadFileText(image)) << "the image and its copy differ";
+    EXPECT_TRUE(action.FinalSuccess());
+    EXPECT_TRUE(sbGrabbing);
+    const std::vector<Message> expected = {
+        {"Testing unit ready", litInfo}, {"Grabbing Track # 1", litInfo}, {"Grabbing complete", litInfo}};
+    EXPECT_EQ(messages, expected);
+    // 0 when the run starts, the engine's reads in eighths, and 100 once more for the finished track.
+    EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 12, 25, 37, 50, 62, 75, 87, 100, 100}));
+    EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #1, Output file: " + out));
+
+    // The committed fixture too, on another run of the same action.
+    Describe("[CdRom0]\ndisc = cdrom " + smallIso + "\n");
+    Open("CdRom0");
+    action.GrabTrackList().Clear();
+    AddTrack(1, small);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_TRUE(ReadFileText(small) == ReadFileText(smallIso)) << "the image and its copy differ";
+}
+
+TEST_F(GrabRun, EmptyGrabList)
+{
+    Prepare("cdrom " + smallIso);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}, {"Grabbing complete", litInfo}}));
+    EXPECT_EQ(progress, std::vector<std::int32_t>{0});
+}
+
+TEST_F(GrabRun, ADriveThatIsNotReadyReadsNothing)
+{
+    Prepare("none");
+    const std::string out = Scratch("cv-grab-none.iso");
+    AddTrack(1, out);
+    const auto raised = Run(list);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0], "VeraDive_CdvdBurnerGrabber_TestUnitReady() failed, exception 8, status 0, text "
+                         "\"Medium not present\"");
+    EXPECT_FALSE(sbGrabbing);
+    EXPECT_FALSE(FileExists(out));
+    EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}}));
+}
+
+TEST_F(GrabRun, FailedTracksAreLoggedAndTheNextOneIsRead)
+{
+    Prepare("cdrom " + smallIso);
+    const std::string badPath = TempPath("cv-no-such-folder\\out.iso"), good = Scratch("cv-grab-good.iso");
+    AddTrack(1, badPath);
+    AddTrack(257, good);  // reaches the engine as track 1
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_FALSE(action.FinalSuccess());
+    EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso)) << "the image and its copy differ";
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 2);  // the engine's and the action's, second track
+    EXPECT_EQ(messages.back(), (Message{"Grabbing complete", litInfo}));
+    const std::string failure = "VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 5, status 3, text "
+                                "\"CreateFile(" + badPath + ") failed\"";
+    EXPECT_TRUE(LoggedLine(failure));
+    EXPECT_EQ(burner.Message, failure);
+
+    // An injected failure: every track fails, still no exception.
+    messages.clear();
+    InjectFailures("VeraDive_CdvdBurnerGrabber_GrabTrack=28,23,Unrecovered read error");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    InjectFailures("");
+    EXPECT_FALSE(action.FinalSuccess());
+    EXPECT_EQ(burner.Message, "VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 28, status 23, text "
+                              "\"Unrecovered read error\"");
+    EXPECT_EQ(messages.back(), (Message{"Grabbing complete", litInfo}));
+}
+
+TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
+{
+    const std::string image = Scratch("cv-grab-audio-src.bin");
+    WritePattern(image, 75 * 2352 + 2048);
+    Prepare("cdrom " + image, "tracks = audio 75, data\n");
+    const auto tempFiles = [] {
+        std::size_t n = 0;
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA(TempPath("sb*").c_str(), &f);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                ++n;
+            while (FindNextFileA(h, &f));
+            FindClose(h);
+        }
+        return n;
+    };
+    const std::size_t before = tempFiles();
+    const std::string wave = Scratch("cv-grab-track1.wav");
+    AddTrack(1, wave, ttAudio);
+    std::vector<std::int32_t> buffer;
+    sbCallBackEventer->OnBufferStatus = [&](TObject*, std::int32_t p) { buffer.push_back(p); };
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    const std::string written = ReadFileText(wave);
+    ASSERT_EQ(written.size(), 44u + 176400u);
+    EXPECT_EQ(written.substr(0, 4), "RIFF");
+    EXPECT_TRUE(written.substr(44) == ReadFileText(image).substr(0, 176400)) << "the samples differ";
+    EXPECT_EQ(buffer.front(), 0);
+    EXPECT_EQ(buffer.back(), 100);
+    EXPECT_EQ(tempFiles(), before);
+
+    // A compression the engine cannot do: raised, nothing after it, and no temporary file left.
+    messages.clear();
+    burner.CompressOptions = 5;
+    const auto raised = Run(list);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0], "VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 19");
+    EXPECT_FALSE(action.FinalSuccess());
+    EXPECT_EQ(messages.back(), (Message{"Grabbing Track # 1", litInfo}));
+    EXPECT_EQ(tempFiles(), before);
+}
+
+// ---- Last: the application terminates while a search runs ----
+
+class AfterEverythingElse : public GrabRoad {};
+
+TEST_F(AfterEverythingElse, SearchStopsWhenTheApplicationTerminates)
+{
+    std::string text;
+    for (int i = 0; i <= 20; ++i)
+        text += "[CdRom" + std::to_string(i) + "]\n";
+    Describe(text);
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "40");  // about 1.7 s for the whole search
+    TsbDeviceFinder finder;
+    ui::Application::Instance().Terminate();
+    finder.FindDevices(false);
+    const std::int32_t found = finder.DeviceList().Count();
+    EXPECT_LT(found, 21);
+    // The worker has ended: nothing is added after the search returned.
+    Sleep(300);
+    EXPECT_EQ(finder.DeviceList().Count(), found);
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+}
+
+}  // namespace
