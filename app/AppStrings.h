@@ -19,6 +19,13 @@ enum AppStringId : unsigned {
     IdsDvdToIsoSub = 4010,
 };
 
+// The launcher, the options page and the help pages.
+enum ShellStringId : unsigned {
+    IdsConfiguration = 4300,
+    IdsRunAsTrayOnStartup = 4301,
+    IdsConfigurationClose = 4302,
+};
+
 inline constexpr rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
 inline constexpr rt::TResStringRec SHelp{&rt::HInstance, IdsHelp};                  // "&Help"
 inline constexpr rt::TResStringRec SOptions{&rt::HInstance, IdsOptions};            // "Options"
@@ -29,5 +36,9 @@ inline constexpr rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemove
 inline constexpr rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
 inline constexpr rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
 inline constexpr rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
+
+inline constexpr rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
+inline constexpr rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
+inline constexpr rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "MainForm.h"
 #include "ProgramSteps.h"
 #include "StartupRules.h"
+#include "TrayUnit.h"
 
 namespace app {
 
@@ -76,7 +77,12 @@ int RunProgram(const std::wstring& commandLine)
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
 
-    // In tray mode the launcher form is created first and becomes the main form; it comes with the launcher.
+    // In tray mode the launcher form is created first and so becomes the main form; the main window stays hidden.
+    std::unique_ptr<TTrayForm> trayForm;
+    if (trayMode) {
+        trayForm = std::make_unique<TTrayForm>();
+        trayForm->Create();
+    }
     auto mainForm = std::make_unique<TMainForm>();
     mainForm->Create();
 

@@ -2,7 +2,9 @@
 // back button) with a fade at every change between the two.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "FadeTransition.h"
 #include "Form.h"
@@ -62,6 +64,9 @@ public:
     void AddDriveButtClick();
     void RemoveDriveButtClick();
     void MakeIsoButtActivateDetail();
+
+    // The pages, each created on its first opening and freed with the window.
+    std::vector<std::unique_ptr<ui::Form>> OwnedPages;
 
 protected:
     void CreateComponents() override;
