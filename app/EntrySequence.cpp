@@ -5,8 +5,11 @@
 #include <memory>
 
 #include "AppStrings.h"
+#include "CVBStrings.h"
 #include "Application.h"
 #include "Dpi.h"
+#include "InitLanguage.h"
+#include "ShellRoutines.h"
 #include "MainForm.h"
 #include "ProgramSteps.h"
 #include "StartupRules.h"
@@ -31,8 +34,11 @@ void SetDefaultFont()
     ui::Application::Instance().SetDefaultFont(lf);
 }
 
-// The language set-up; its body comes with the localisation.
-void InitLanguage() {}
+// The language code the set-up chose; nothing reads it.
+std::wstring StartLanguageCode;
+
+// The language set-up, in every mode, before the command line is examined.
+void InitLanguage() { loc::InitLanguage(StartLanguageCode, ProgramFolder(), CVBStrings::RewriteList()); }
 
 int RunInstaller(int install)
 {

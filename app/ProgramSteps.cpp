@@ -1,5 +1,9 @@
 #include "ProgramSteps.h"
 
+#include "CVLanguages.h"
+#include "MirLang2.h"
+#include "SecondarySteps.h"
+#include "ShellRoutines.h"
 #include "sbCallBack.h"
 #include "sbLogger.h"
 
@@ -12,10 +16,11 @@ namespace {
 constexpr rt::ModuleStep kSteps[] = {
     {"engine log writer", InitLogger, DoneLogger},
     {"engine callback bridge", InitCallBackEventer, DoneCallBackEventer},
-    {"archive library, archive modules and product texts", nullptr, nullptr},
-    {"resource-string redirection", nullptr, nullptr},
-    {"language folder and language table", nullptr, nullptr},
-    {"shared constants", nullptr, nullptr},
+    {"archive library, archive modules and product texts", InitArchiveModulesAndProductTexts,
+     DoneArchiveModulesAndProductTexts},
+    {"resource-string redirection", loc::InitResourceStringRedirection, nullptr},
+    {"language folder and language table", [] { loc::InitLanguageTable(ProgramFolder()); }, loc::DoneLanguageTable},
+    {"shared constants", InitSharedConstants, DoneSharedConstants},
 };
 
 }  // namespace
