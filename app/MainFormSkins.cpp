@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "AppStrings.h"
+#include "HelpUnit.h"
 #include "ShellRoutines.h"
 #include "Skins.h"
 #include "TileMarkup.h"
@@ -113,7 +114,7 @@ void TMainForm::dxSkinController1SkinForm(ui::Form& AForm, std::wstring&, bool& 
 }
 
 // No control of the window shows these two buttons; the tile ids "102" and "100" lead here too.
-void TMainForm::cxButton2Click() {}
+void TMainForm::cxButton2Click() { OpenHelpPage(HelpPageName); }
 
 void TMainForm::cxButton3Click()
 {
