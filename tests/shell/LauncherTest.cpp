@@ -55,9 +55,12 @@ protected:
         ASSERT_NE(iconWindow, nullptr);
         ASSERT_TRUE(tc::WaitFor([&] { return !tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), false).empty(); }));
     }
+    // Ends the launcher as its own Exit does, so its icon goes too; a killed process would leave the icon behind.
     void TearDown() override
     {
-        if (launcher.Running())
+        for (HWND w : tc::FindTopWindows(L"TTrayForm", nullptr, launcher.Id(), false))
+            ::PostMessageW(w, WM_CLOSE, 0, 0);
+        if (!launcher.WaitExit(10000))
             launcher.Kill();
     }
     HWND Hidden(const wchar_t* className)
@@ -79,7 +82,7 @@ protected:
 TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
 {
     if (iconsBefore >= 0)
-        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() == iconsBefore + 1; })) << "one more icon";
+        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() > iconsBefore; })) << "one more icon";
     EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, launcher.Id(), true).empty()) << "no window shown";
     EXPECT_FALSE(tc::Visible(MainWindowOf(launcher.Id())));
 
@@ -88,7 +91,7 @@ TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
     EXPECT_TRUE(second.WaitExit(10000));
     EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, second.Id(), false).empty());
     if (iconsBefore >= 0)
-        EXPECT_EQ(TrayIconCount(), iconsBefore + 1) << "the second launcher adds no icon";
+        EXPECT_LE(TrayIconCount(), iconsBefore + 1) << "the second launcher adds no icon";
     EXPECT_TRUE(launcher.Running());
 }
 
@@ -124,6 +127,11 @@ TEST_F(Launcher, DoubleClickShowsTheMainWindowAgainAndAgainInNormalState)
 
 TEST_F(Launcher, MenuOffersWizardAndExitAndExitEndsTheProcess)
 {
+    int iconsRunning = -1;
+    if (iconsBefore >= 0) {
+        ASSERT_TRUE(tc::WaitFor([&] { return TrayIconCount() > iconsBefore; }));
+        iconsRunning = TrayIconCount();
+    }
     IconMouse(iconWindow, WM_RBUTTONUP);
     HWND menu = WaitMenu(launcher.Id());
     ASSERT_NE(menu, nullptr) << "the right button opens the menu";
@@ -132,8 +140,8 @@ TEST_F(Launcher, MenuOffersWizardAndExitAndExitEndsTheProcess)
     ClickMenuItem(menu, 1, 2);
     EXPECT_TRUE(launcher.WaitExit(10000)) << "Exit ends the launcher";
     EXPECT_EQ(launcher.ExitCode(), 0u);
-    if (iconsBefore >= 0)
-        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() == iconsBefore; })) << "the icon goes with it";
+    if (iconsRunning >= 0)
+        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() < iconsRunning; })) << "the icon goes with it";
 }
 
 TEST_F(Launcher, WizardStartsTheProgramAgainInMainWindowMode)

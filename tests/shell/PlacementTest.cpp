@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Form.h"
 #include "SavedForm.h"
+#include "TestClient.h"
 
 namespace {
 
@@ -259,6 +260,34 @@ TEST_F(Placement, RequestHandlersCanSkipAndCustomModeWritesTheData)
     EXPECT_EQ(Dword(Prefix() + L"Left"), -10);
     EXPECT_EQ(Dword(Prefix() + L"Top"), 20);
     EXPECT_EQ(Dword(Prefix() + L"State"), 2);
+}
+
+// The program keeps its main window's placement from one run to the next under the name "CVVDMain".
+TEST_F(Placement, TheProgramReopensWhereItWasClosedAndNeverOffScreen)
+{
+    const std::wstring program = tc::ShipDir() + L"cvvd2021.exe";
+    const std::wstring prefix = Prefix(L"CVVDMain");
+    auto run = [&](auto withWindow) {
+        tc::Process p;
+        ASSERT_TRUE(p.Start(program, L""));
+        HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
+        ASSERT_NE(main, nullptr);
+        withWindow(main);
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.WaitExit(10000));
+    };
+    RECT closedAt{};
+    run([&](HWND main) {
+        ::SetWindowPos(main, nullptr, 70, 45, 900, 650, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_TRUE(tc::WaitFor([&] { return tc::ScreenRect(main).left == 70; }));
+        closedAt = tc::ScreenRect(main);
+    });
+    EXPECT_EQ(Dword(prefix + L"Width"), closedAt.right - closedAt.left + 1);
+    run([&](HWND main) { ExpectRect(tc::ScreenRect(main), closedAt); });
+
+    SetDword(prefix + L"Left", 30000);
+    SetDword(prefix + L"Top", 20000);
+    run([&](HWND main) { EXPECT_TRUE(OnAMonitor(main)) << "a window off every monitor comes back onto one"; });
 }
 
 }  // namespace
