@@ -34,6 +34,13 @@ enum AppStringId : unsigned {
     IdsColumnDriveLabel = 4112,
 };
 
+// The launcher, the options page and the help pages.
+enum ShellStringId : unsigned {
+    IdsConfiguration = 4300,
+    IdsRunAsTrayOnStartup = 4301,
+    IdsConfigurationClose = 4302,
+};
+
 inline constexpr rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
 inline constexpr rt::TResStringRec SHelp{&rt::HInstance, IdsHelp};                  // "&Help"
 inline constexpr rt::TResStringRec SOptions{&rt::HInstance, IdsOptions};            // "Options"
@@ -59,5 +66,8 @@ inline constexpr rt::TResStringRec SColumnDeviceName{&rt::HInstance, IdsColumnDe
 inline constexpr rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDeviceType};
 inline constexpr rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
 inline constexpr rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
+inline constexpr rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
+inline constexpr rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
+inline constexpr rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"
 
 }  // namespace app

@@ -14,6 +14,7 @@
 #include "ProgramSteps.h"
 #include "StartupRules.h"
 #include "VDInstallUnit.h"
+#include "TrayUnit.h"
 
 namespace app {
 
@@ -85,7 +86,12 @@ int RunProgram(const std::wstring& commandLine)
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
 
-    // In tray mode the launcher form is created first and becomes the main form; it comes with the launcher.
+    // In tray mode the launcher form is created first and so becomes the main form; the main window stays hidden.
+    std::unique_ptr<TTrayForm> trayForm;
+    if (trayMode) {
+        trayForm = std::make_unique<TTrayForm>();
+        trayForm->Create();
+    }
     auto mainForm = std::make_unique<TMainForm>();
     mainForm->Create();
 

@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+#include "AppStrings.h"
+#include "HelpUnit.h"
 #include "ShellRoutines.h"
 #include "Skins.h"
 #include "TileMarkup.h"
+#include "VDOptionsUnit.h"
 
 namespace app {
 
@@ -110,9 +113,18 @@ void TMainForm::dxSkinController1SkinForm(ui::Form& AForm, std::wstring&, bool& 
         SetFormColor(AForm.Handle(), COLORREF(SkinFormColor));
 }
 
-// The help pages and the options page come with their own modules; until then these buttons, which no control of
-// the window shows, do nothing.
-void TMainForm::cxButton2Click() {}
-void TMainForm::cxButton3Click() {}
+// No control of the window shows these two buttons; the tile ids "102" and "100" lead here too.
+void TMainForm::cxButton2Click() { OpenHelpPage(HelpPageName); }
+
+void TMainForm::cxButton3Click()
+{
+    if (!OptionsForm) {
+        auto page = std::make_unique<TOptionsForm>();
+        page->Create(Handle());
+        OwnedPages.push_back(std::move(page));
+    }
+    OptionsForm->Prepare();
+    showtab(*OptionsForm, 1, rt::LoadResString(&SConfiguration), L"", true);
+}
 
 }  // namespace app

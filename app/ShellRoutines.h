@@ -16,6 +16,8 @@ int ShowCenteredMessage(const std::wstring& text, ui::MsgDlgType type, ui::MsgDl
 // cannot be read as text.
 std::wstring GetPersonalFolder();
 
+// The full path of the running program.
+std::wstring ProgramPath();
 // The folder of the running program with a trailing backslash.
 std::wstring ProgramFolder();
 

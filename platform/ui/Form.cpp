@@ -111,11 +111,53 @@ void Form::SetClientSize96(int width, int height)
     ::SetWindowPos(Handle(), nullptr, 0, 0, o.cx, o.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+int Form::TakeShowCommand()
+{
+    if (embedded_)
+        return SW_SHOWNA;
+    if (!statePending_)
+        return SW_SHOW;
+    statePending_ = false;
+    switch (pendingState_) {
+    case WindowState::Minimized:
+        return SW_SHOWMINIMIZED;
+    case WindowState::Maximized:
+        return SW_SHOWMAXIMIZED;
+    default:
+        return SW_SHOWNORMAL;
+    }
+}
+
 void Form::Show()
 {
-    ::ShowWindow(Handle(), embedded_ ? SW_SHOWNA : SW_SHOW);
+    ::ShowWindow(Handle(), TakeShowCommand());
     if (!embedded_)
         ::SetForegroundWindow(Handle());
+}
+
+WindowState Form::GetWindowState() const
+{
+    if (!Visible() && statePending_)
+        return pendingState_;
+    if (::IsIconic(Handle()))
+        return WindowState::Minimized;
+    if (::IsZoomed(Handle()))
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Form::SetWindowState(WindowState state)
+{
+    if (!Visible()) {
+        pendingState_ = state;
+        statePending_ = true;
+        return;
+    }
+    if (state == GetWindowState())
+        return;
+    ::ShowWindow(Handle(), state == WindowState::Maximized   ? SW_MAXIMIZE
+                           : state == WindowState::Minimized ? SW_MINIMIZE
+                                                             : SW_RESTORE);
 }
 
 void Form::Close()
@@ -161,7 +203,7 @@ int Form::ShowModal()
 
     modal_ = true;
     modalResult_ = mrNone;
-    ::ShowWindow(Handle(), SW_SHOW);
+    ::ShowWindow(Handle(), TakeShowCommand());
     ::SetForegroundWindow(Handle());
     MSG msg;
     while (modalResult_ == mrNone) {

@@ -14,6 +14,7 @@ namespace ui {
 
 enum ModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7 };
 enum class CloseAction { None, Hide, Free, Minimize };
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 struct FormArgs {
     const wchar_t* className = L"TForm";  // the window class, one per kind of form
@@ -35,6 +36,9 @@ public:
 
     void Show();
     void Hide() { Window::SetVisible(false); }
+    // Normal, minimised or maximised. A hidden form remembers a state set on it and takes it when it is shown.
+    WindowState GetWindowState() const;
+    void SetWindowState(WindowState state);
     // Asks FormCloseQuery, runs FormClose and hides the form; the application's main form ends the application,
     // a modal form ends its modal loop with mrCancel.
     void Close();
@@ -90,6 +94,8 @@ private:
         FontSpec font;
     };
     void ApplyFonts();
+    // The command that shows the form, taking a state set while it was hidden.
+    int TakeShowCommand();
     void OnDpiChanged(unsigned dpi, const RECT* suggested);
 
     FormArgs args_;
@@ -100,6 +106,8 @@ private:
     unsigned dpi_ = 96;
     Form* host_ = nullptr;  // the form this one is embedded in; it outlives its pages
     bool embedded_ = false;
+    bool statePending_ = false;  // pendingState_ waits for the next showing
+    WindowState pendingState_ = WindowState::Normal;
     bool modal_ = false;
     int modalResult_ = mrNone;
 };

@@ -18,14 +18,19 @@ void CloseAllMainWindows()
 
 TEST(Program, MainWindowShowsTitleSizeAndHiddenButtonsAndEscCloses)
 {
+    // Without a stored placement the window opens at the placement store's default size.
+    const std::wstring placement = L"CVVDMain" + std::to_wstring(::GetSystemMetrics(SM_CXSCREEN)) + L"x" +
+                                   std::to_wstring(::GetSystemMetrics(SM_CYSCREEN));
+    for (const wchar_t* value : {L"Left", L"Top", L"Width", L"Height", L"State"})
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\CorvantaInt", (placement + value).c_str());
     tc::Process p;
     ASSERT_TRUE(p.Start(Program(), L""));
     HWND main = tc::WaitWindow(L"TMainForm", kTitle, p.Id());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(tc::Text(main), kTitle);
-    const SIZE client = tc::ClientSize(main);
-    EXPECT_EQ(client.cx, 843);
-    EXPECT_EQ(client.cy, 561);
+    const RECT outer = tc::ScreenRect(main);
+    EXPECT_EQ(outer.right - outer.left, 839);
+    EXPECT_EQ(outer.bottom - outer.top, 639);
 
     HWND options = tc::FindChild(main, L"Button", L"Options");
     HWND help = tc::FindChild(main, L"Button", L"Help");

@@ -1,0 +1,198 @@
+// The notification-area launcher: the program started with "-tray" and driven from here as the shell and a user
+// would, and the launcher form inside the test process.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "Application.h"
+#include "TestClient.h"
+#include "TrayIcon.h"
+#include "TrayUnit.h"
+
+namespace {
+
+const wchar_t kTitle[] = L"Corvanta Virtual Drive";
+
+std::wstring Program() { return tc::ShipDir() + L"cvvd2021.exe"; }
+
+// The icons the notification area shows. Wine's shell shows each as a window of its standalone tray; -1 where the
+// shell keeps them elsewhere.
+int TrayIconCount()
+{
+    HWND tray = ::FindWindowW(L"__winex11_standalone_tray", nullptr);
+    if (!tray)
+        return ::FindWindowW(L"Shell_TrayWnd", nullptr) ? 0 : -1;
+    if (!::IsWindowVisible(tray))
+        return 0;
+    return static_cast<int>(tc::FindChildren(tray, L"__winex11_tray_icon", nullptr, true).size());
+}
+
+// What the shell sends to the icon's window for a mouse message over the icon.
+void IconMouse(HWND iconWindow, UINT mouseMessage)
+{
+    ::PostMessageW(iconWindow, ui::TrayIcon::kCallbackMessage, 1, mouseMessage);
+}
+
+HWND MainWindowOf(DWORD pid) { return tc::FindTopWindows(L"TMainForm", kTitle, pid, false).front(); }
+
+// The popup menu of a process, once it is open.
+HWND WaitMenu(DWORD pid) { return tc::WaitWindow(L"#32768", nullptr, pid, 10000); }
+
+// Clicks item `index` of `count` equal items of an open menu.
+void ClickMenuItem(HWND menu, int index, int count)
+{
+    const SIZE size = tc::ClientSize(menu);
+    tc::Click(menu, size.cx / 2, size.cy * (2 * index + 1) / (2 * count));
+}
+
+class Launcher : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        iconsBefore = TrayIconCount();
+        ASSERT_TRUE(launcher.Start(Program(), L"-tray"));
+        iconWindow = Hidden(ui::TrayIcon::kClassName);
+        ASSERT_NE(iconWindow, nullptr);
+        ASSERT_TRUE(tc::WaitFor([&] { return !tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), false).empty(); }));
+    }
+    // Ends the launcher as its own Exit does, so its icon goes too; a killed process would leave the icon behind.
+    void TearDown() override
+    {
+        for (HWND w : tc::FindTopWindows(L"TTrayForm", nullptr, launcher.Id(), false))
+            ::PostMessageW(w, WM_CLOSE, 0, 0);
+        if (!launcher.WaitExit(10000))
+            launcher.Kill();
+    }
+    HWND Hidden(const wchar_t* className)
+    {
+        HWND found = nullptr;
+        tc::WaitFor([&] {
+            auto w = tc::FindTopWindows(className, nullptr, launcher.Id(), false);
+            found = w.empty() ? nullptr : w.front();
+            return found != nullptr;
+        });
+        return found;
+    }
+
+    tc::Process launcher;
+    HWND iconWindow = nullptr;
+    int iconsBefore = -1;
+};
+
+TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
+{
+    if (iconsBefore >= 0)
+        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() > iconsBefore; })) << "one more icon";
+    EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, launcher.Id(), true).empty()) << "no window shown";
+    EXPECT_FALSE(tc::Visible(MainWindowOf(launcher.Id())));
+
+    tc::Process second;
+    ASSERT_TRUE(second.Start(Program(), L"-tray"));
+    EXPECT_TRUE(second.WaitExit(10000));
+    EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, second.Id(), false).empty());
+    if (iconsBefore >= 0)
+        EXPECT_LE(TrayIconCount(), iconsBefore + 1) << "the second launcher adds no icon";
+    EXPECT_TRUE(launcher.Running());
+}
+
+TEST_F(Launcher, DoubleClickShowsTheMainWindowAgainAndAgainInNormalState)
+{
+    HWND main = MainWindowOf(launcher.Id());
+    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(tc::WaitFor([&] { return tc::Visible(main); })) << "the double-click shows the main window";
+
+    // A second double-click while it is open brings it forward and opens no second window.
+    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+    ::Sleep(300);
+    EXPECT_EQ(tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), true).size(), 1u);
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(tc::WaitGone(main));
+    EXPECT_TRUE(launcher.Running()) << "closing the main window leaves the launcher running";
+
+    // Minimised when closed, it comes back in normal state.
+    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(tc::WaitFor([&] { return tc::Visible(main); }));
+    ::PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(tc::WaitFor([&] { return ::IsIconic(main) != FALSE; }));
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(tc::WaitGone(main));
+    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(tc::WaitFor([&] { return tc::Visible(main); }));
+    EXPECT_FALSE(::IsIconic(main));
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(tc::WaitGone(main));
+    EXPECT_TRUE(launcher.Running());
+}
+
+TEST_F(Launcher, MenuOffersWizardAndExitAndExitEndsTheProcess)
+{
+    int iconsRunning = -1;
+    if (iconsBefore >= 0) {
+        ASSERT_TRUE(tc::WaitFor([&] { return TrayIconCount() > iconsBefore; }));
+        iconsRunning = TrayIconCount();
+    }
+    IconMouse(iconWindow, WM_RBUTTONUP);
+    HWND menu = WaitMenu(launcher.Id());
+    ASSERT_NE(menu, nullptr) << "the right button opens the menu";
+    ::Sleep(300);
+    tc::SaveScreenshot(menu, L"launcher-menu");
+    ClickMenuItem(menu, 1, 2);
+    EXPECT_TRUE(launcher.WaitExit(10000)) << "Exit ends the launcher";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+    if (iconsRunning >= 0)
+        EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() < iconsRunning; })) << "the icon goes with it";
+}
+
+TEST_F(Launcher, WizardStartsTheProgramAgainInMainWindowMode)
+{
+    const auto before = tc::FindTopWindows(L"TMainForm", kTitle, 0, true);
+    IconMouse(iconWindow, WM_RBUTTONUP);
+    HWND menu = WaitMenu(launcher.Id());
+    ASSERT_NE(menu, nullptr);
+    ::Sleep(300);
+    ClickMenuItem(menu, 0, 2);
+    HWND started = nullptr;
+    EXPECT_TRUE(tc::WaitFor(
+        [&] {
+            for (HWND w : tc::FindTopWindows(L"TMainForm", kTitle, 0, true)) {
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(w, &pid);
+                if (pid != launcher.Id() && std::find(before.begin(), before.end(), w) == before.end())
+                    started = w;
+            }
+            return started != nullptr;
+        },
+        15000))
+        << "a new process shows the main window";
+    EXPECT_TRUE(launcher.Running()) << "the launcher keeps running";
+    if (started) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(started, &pid);
+        ::PostMessageW(started, WM_CLOSE, 0, 0);
+        HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+        if (process) {
+            EXPECT_EQ(::WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+            ::CloseHandle(process);
+        }
+    }
+}
+
+TEST(LauncherForm, CreatedFirstItBecomesTheMainFormWithItsIconAndHint)
+{
+    auto& application = ui::Application::Instance();
+    application.Initialize();
+    {
+        app::TTrayForm tray;
+        tray.Create();
+        EXPECT_EQ(app::TrayForm, &tray);
+        EXPECT_EQ(application.MainForm(), &tray);
+        EXPECT_FALSE(tray.Visible());
+        EXPECT_TRUE(tray.TrayIcon1.Shown()) << "the shell took the icon";
+        EXPECT_EQ(tray.TrayIcon1.Hint(), L"Mirelda Virtual Drive");
+        EXPECT_EQ(tc::Text(tray.Handle()), L"TrayForm");
+    }
+    EXPECT_EQ(app::TrayForm, nullptr);
+}
+
+}  // namespace
