@@ -39,6 +39,24 @@ else
     export WINEPREFIX="$prefix" WINEARCH=win32 WINEDEBUG=${WINEDEBUG:--all} WINEDLLOVERRIDES="mscoree,mshtml="
 fi
 
+# Without a drive description of the user's own, the stand-in engine gets one DVD drive holding a small test
+# image, so every page has something to show.
+if [ -z "${CVBURNER16_DEVICES:-}" ]; then
+    image="$root/tests/vdrive/fixtures/small.iso"
+    cat > "$root/build/sample-drives.txt" <<DESC
+[CdRom0]
+vendor = CORVANTA
+product = DVD-RW SIM
+revision = 1.00
+letter = none
+read = cdr cde dvdrom dvdr dvdram
+write = cdr cde dvdr dvdram test
+disc = dvdrom $(wine_path "$image")
+DESC
+    export CVBURNER16_DEVICES
+    CVBURNER16_DEVICES=$(wine_path "$root/build/sample-drives.txt")
+fi
+
 exe="$root/build/win/ship/cvvd2021.exe"
 if [ "$have_display" = 1 ]; then
     exec wine "$exe" "$@"
