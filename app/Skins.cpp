@@ -182,18 +182,36 @@ HICON LoadSkinIcon(const std::wstring& Path, int Size)
     return icon;
 }
 
+// Adds the icon file's image of that size straight from its colour bits: the list keeps 32-bit colour with
+// alpha either way, and going through an icon handle costs a mask, an icon and a redraw per image.
+void AddSkinIcon(ui::ImageList& list, const std::wstring& Path, int Size)
+{
+    const imaging::Decoded decoded = imaging::DecodeIcoFile(std::filesystem::path(Path), Size);
+    if (!decoded.ok())
+        throw SkinError("Cannot read the icon \"" + Utf8(Path) + "\": " + decoded.error);
+    // A list takes a bitmap whose alpha is zero throughout as opaque; only the icon's mask keeps that one clear.
+    const auto& bgra = decoded.image.bgra;
+    bool anyAlpha = false;
+    for (std::size_t i = 3; i < bgra.size() && !anyAlpha; i += 4)
+        anyAlpha = bgra[i] != 0;
+    if (anyAlpha && decoded.image.width == Size && decoded.image.height == Size) {
+        Bitmap color = MakeBitmap(decoded.image);
+        list.Add(color.get());
+    } else {
+        Icon icon(LoadSkinIcon(Path, Size));
+        list.AddIcon(icon.get());
+    }
+}
+
 void LoadSkinIcons(const std::wstring& iconDir, ui::ImageList& list1, ui::ImageList& list2)
 {
     SizeList(list2, 32);
-    if (FileExists(iconDir + L"icon_go.ico")) {
-        Icon go(LoadSkinIcon2(iconDir + L"icon_go.ico", 32));
-        list2.AddIcon(go.get());
-    }
+    if (FileExists(iconDir + L"icon_go.ico"))
+        AddSkinIcon(list2, iconDir + L"icon_go.ico", 32);
     SizeList(list1, 48);
     for (const IconRow& row : kIcons) {
         if (FileExists(iconDir + row.icon)) {
-            Icon icon(LoadSkinIcon(iconDir + row.icon, 48));
-            list1.AddIcon(icon.get());
+            AddSkinIcon(list1, iconDir + row.icon, 48);
         } else {
             // The picture is read twice: the first serves as the mask of the second.
             Bitmap mask(LoadSkinBitmap(iconDir + row.picture));
