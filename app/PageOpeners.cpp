@@ -6,6 +6,7 @@
 
 #include "AppStrings.h"
 #include "Application.h"
+#include "GrabUnit.h"
 #include "MainForm.h"
 #include "MakeDvdUnit.h"
 #include "RemoveDvd.h"
@@ -202,8 +203,12 @@ void TMainForm::MakeIsoButtActivateDetail()
     OpenDiscToIsoPage();
 }
 
-// The disc-to-ISO page (its preparation searches the drives at every opening, then showtab with image 6, "DVD to
-// ISO" and "Grab DVD and save as ISO image.") comes with the grab work; until then the tile opens nothing.
-void TMainForm::OpenDiscToIsoPage() {}
+// The page's preparation searches the drives at every opening.
+void TMainForm::OpenDiscToIsoPage()
+{
+    TGrabForm& page = PageOf(*this, GrabForm);
+    page.formcreate();
+    showtab(page, 6, rt::LoadResString(&SDvdToIso), rt::LoadResString(&SDvdToIsoSub), true);
+}
 
 }  // namespace app

@@ -7,9 +7,11 @@ namespace ui {
 
 class Label : public Control {
 public:
-    bool Create(Form& parent, const ControlArgs& args)
+    // With `showAccessKey` an "&" underlines the character after it, as on a caption naming the control beside it;
+    // otherwise it shows as itself.
+    bool Create(Form& parent, const ControlArgs& args, bool showAccessKey = false)
     {
-        return CreateIn(parent, L"STATIC", args, SS_LEFT | SS_NOPREFIX);
+        return CreateIn(parent, L"STATIC", args, SS_LEFT | (showAccessKey ? 0 : SS_NOPREFIX));
     }
 };
 

@@ -1,6 +1,7 @@
 // The tiles of the main window inside the test process, against the stand-in engine: tile "1" with the driver
 // missing runs the installer (this program's copy beside the test, elevated, as a second process), which installs
-// the driver, and the add-drive page opens; tile "2" lists the drives and removes the chosen one.
+// the driver, and the add-drive page opens; tile "2" lists the drives and removes the chosen one; tile "3" opens
+// the disc-to-ISO page.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "GrabUnit.h"
 #include "MainForm.h"
 #include "MakeDvdUnit.h"
 #include "RemoveDvd.h"
@@ -193,7 +195,7 @@ TEST_F(Tiles, MouseClicksOnTheTilesReachTheirOpeners)
     struct Case {
         const wchar_t* id;
         int tabIndex;
-    } cases[] = {{L"1", 4}, {L"2", 5}};
+    } cases[] = {{L"1", 4}, {L"2", 5}, {L"3", 6}};
     for (const auto& c : cases) {
         const POINT p = TileCentre(*form, c.id);
         ASSERT_GE(p.x, 0) << "tile " << c.id << " has no box";
@@ -202,9 +204,7 @@ TEST_F(Tiles, MouseClicksOnTheTilesReachTheirOpeners)
         clicker.join();
         form->CloseTab();
     }
-    app::HelpPageName = L"burner-virtualdrive.html";
-    const POINT p = TileCentre(*form, L"3");
-    std::thread clicker([&] { tc::Click(form->dxtile.Handle(), p.x, p.y); });
-    EXPECT_TRUE(PumpUntil([&] { return app::HelpPageName == L"burner-copy.html"; })) << "tile 3";
-    clicker.join();
+    EXPECT_EQ(app::HelpPageName, L"burner-copy.html") << "tile 3 names the grab's help page";
+    ASSERT_NE(app::GrabForm, nullptr);
+    EXPECT_EQ(::GetParent(app::GrabForm->Handle()), form->Handle());
 }

@@ -1,0 +1,58 @@
+#include "GrabRules.h"
+
+#include <algorithm>
+
+#include "ProductConstants.h"
+
+namespace app {
+
+bool ReadsCdOrDvd(const TsbMediaFormats& f)
+{
+    return f.IsCDRRead || f.IsDVDROMRead || f.IsCDERead || f.IsDVDRRead || f.IsDVDRAMRead;
+}
+
+std::string DriveLine(const std::string& driveLetter, const std::string& product, const std::string& discTypeText)
+{
+    return "[" + driveLetter + "] " + product + ", " + discTypeText;
+}
+
+std::vector<PlannedTrack> PlanGrab(int trackIndex, int trackCount, const std::wstring& folder,
+                                   const std::wstring& fileName, const std::wstring& baseName)
+{
+    const std::wstring prefix = EnsureTrailingBackslash(folder);
+    std::vector<PlannedTrack> tracks;
+    if (trackIndex > 0) {
+        tracks.push_back({trackIndex, prefix + fileName});
+    } else if (trackIndex == 0) {
+        for (int n = 1; n <= trackCount; ++n)
+            tracks.push_back({n, prefix + baseName + std::to_wstring(n) + L".iso"});
+    }
+    return tracks;
+}
+
+ChosenImage InterpretChosenImage(const std::wstring& chosen, int filterIndex)
+{
+    // The folder part ends at the last "\" or drive colon, as the system's path rules have it.
+    const auto folderPart = [](const std::wstring& path) {
+        const std::wstring::size_type cut = path.find_last_of(L"\\:");
+        return cut == std::wstring::npos ? std::wstring::size_type{0} : cut + 1;
+    };
+    ChosenImage image;
+    image.fileName = chosen;
+    if (filterIndex == 1) {
+        const std::wstring name = chosen.substr(folderPart(chosen));
+        const std::wstring::size_type dot = name.rfind(L'.');
+        const std::wstring extension = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+        if (extension != L".iso")
+            image.fileName += L".iso";
+    }
+    const std::wstring::size_type cut = folderPart(image.fileName);
+    image.folder = image.fileName.substr(0, cut);
+    image.name = image.fileName.substr(cut);
+    image.baseName = image.name.substr(0, image.name.size() - std::min<std::size_t>(image.name.size(), 4));
+    return image;
+}
+
+int ProgressPosition(int percent) { return std::clamp(percent, 0, 100); }
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// The decisions of the disc-to-ISO page that need no window system: which drives it lists and how, the image
+// files a grab writes, what a name chosen in the save dialog makes of the folder, file and base name, and the
+// progress shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "sbTypes2.h"
+
+namespace app {
+
+// The page lists a drive when it reads CDs or DVDs of any kind it knows.
+bool ReadsCdOrDvd(const TsbMediaFormats& formats);
+// The drive list's line of a drive: "[E:] DVD-RW SIM, DVD-ROM".
+std::string DriveLine(const std::string& driveLetter, const std::string& product, const std::string& discTypeText);
+
+// One track a grab reads and the image file it writes.
+struct PlannedTrack {
+    int trackNumber = 0;  // counted from 1 in the order of the track list
+    std::wstring fileName;
+    bool operator==(const PlannedTrack&) const = default;
+};
+
+// The tracks of one Start. `trackIndex` is the line of the track list: 0 ("All tracks") reads tracks 1 to
+// `trackCount` into files named by the folder, `baseName`, the track number and ".iso"; another line k reads
+// track k into the folder and `fileName`; no line at all (-1) reads nothing. A folder gets a "\" before the
+// name unless it is empty or has one.
+std::vector<PlannedTrack> PlanGrab(int trackIndex, int trackCount, const std::wstring& folder,
+                                   const std::wstring& fileName, const std::wstring& baseName);
+
+// What a name confirmed in the save dialog sets on the page.
+struct ChosenImage {
+    std::wstring fileName;  // the dialog's name, ".iso" appended when the rule asks for it
+    std::wstring folder;    // its folder part, with the trailing "\" (or ":")
+    std::wstring name;      // its file-name part
+    std::wstring baseName;  // the file-name part less its last four characters, whatever they are
+    bool operator==(const ChosenImage&) const = default;
+};
+// With filter index 1 a name whose extension (from the last "." of the file-name part) is not exactly ".iso",
+// letter case included, gains ".iso"; other indexes keep the name.
+ChosenImage InterpretChosenImage(const std::wstring& chosen, int filterIndex);
+
+// The progress bar's position for an engine percentage: never above 100, never below 0.
+int ProgressPosition(int percent);
+
+}  // namespace app

@@ -1,0 +1,35 @@
+#include "FileDialog.h"
+
+#include <vector>
+
+namespace ui {
+
+bool RunFileDialog(const char* function, OPENFILENAMEW& ofn, const std::wstring& filter, std::wstring& fileName)
+{
+    static const HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
+    using FileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+    const auto run =
+        library ? reinterpret_cast<FileNameFn>(reinterpret_cast<void*>(::GetProcAddress(library, function))) : nullptr;
+    if (!run)
+        return false;
+
+    // The system wants the pairs separated by zeros and the list ended by two.
+    std::wstring pairs = filter;
+    for (wchar_t& c : pairs)
+        if (c == L'|')
+            c = L'\0';
+    pairs.append(2, L'\0');
+
+    std::vector<wchar_t> name(32768, L'\0');
+    fileName.copy(name.data(), name.size() - 1);
+
+    ofn.lpstrFilter = pairs.c_str();
+    ofn.lpstrFile = name.data();
+    ofn.nMaxFile = static_cast<DWORD>(name.size());
+    if (!run(&ofn))
+        return false;
+    fileName = name.data();
+    return true;
+}
+
+}  // namespace ui
