@@ -9,6 +9,12 @@ wine_env_prefix() {  # $1: folder for the new prefix (must not exist or be empty
     wineboot -i >/dev/null 2>&1 || { echo "wine-env: wineboot failed" >&2; return 1; }
     # Xvfb has no window manager: let Wine draw the window frames itself.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    # Wine links the user's Documents, Desktop and the like to the home folder; here they are folders of the
+    # prefix, so whatever the program saves there stays inside it.
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$link" ]; then rm -f "$link" && mkdir -p "$link"; fi
+    done
     # One wineserver for the whole run: start-ups after the first are quick.
     wineserver -p >/dev/null 2>&1 || true
 }
