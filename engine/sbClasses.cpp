@@ -419,7 +419,8 @@ struct BurnModeCall {
 constexpr BurnModeCall kBurnModes[] = {
     {"Track-At-Once (from tree)", "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree",
      "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree"},
-    {"Session-At-Once (from tree)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce", "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
+    {"Session-At-Once (from tree)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce",
+     "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
     {"Disc-At-Once PQ (from tree)", "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree",
      "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree"},
     {"Disc-At-Once raw P-W (from tree)", "VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree",
@@ -431,7 +432,8 @@ constexpr BurnModeCall kBurnModes[] = {
      "VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile"},
     {"Track-At-Once (from file)", "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile",
      "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile"},
-    {"Session-At-Once (from file)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce", "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
+    {"Session-At-Once (from file)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce",
+     "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
 };
 static_assert(std::size(kBurnModes) == bmSessionAtOnceFromFile + 1);
 

@@ -1007,7 +1007,8 @@ EXCEPTION_NUMBER CopySource(const DriveHandle& drive, const Source& source, HAND
     std::vector<char> buffer(kWriteBlock);
     for (std::uint64_t at = 0; at < padded;) {
         const auto want = static_cast<DWORD>(std::min<std::uint64_t>(padded - at, kWriteBlock));
-        const auto fromFile = static_cast<DWORD>(std::min<std::uint64_t>(source.size > at ? source.size - at : 0, want));
+        const std::uint64_t left = source.size > at ? source.size - at : 0;
+        const auto fromFile = static_cast<DWORD>(std::min<std::uint64_t>(left, want));
         DWORD got = 0;
         if (fromFile && !ReadFile(in.get(), buffer.data(), fromFile, &got, nullptr)) {
             Fail(text, size, systemError, GetLastError(), "cannot read " + source.path);
