@@ -275,6 +275,26 @@ TEST_F(EngineWrite, TracksAppendToTheDiscWithProgressOnTheCallingThread)
     EXPECT_EQ(cdb.m__UCHAR__CDB[0], 0x2A);
 }
 
+TEST_F(EngineWrite, AWriteBeyondTheDiscsCapacityIsRefused)
+{
+    OpenDrive();
+    ASSERT_EQ(TrackFromFile(first), EN_SUCCESS) << text;
+    // The open disc filled up to one sector short of an 80-minute CD (a sparse file: nothing is written).
+    {
+        const HANDLE f = CreateFileA(image.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(f, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER end;
+        end.QuadPart = (359847LL - 1) * 2048;
+        SetFilePointerEx(f, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(f);
+        CloseHandle(f);
+    }
+    EXPECT_EQ(TrackFromFile(second), EN_SCSI_CDB_FAILED);
+    EXPECT_STREQ(text, "Not enough room on the disc");
+    WriteFileText(second, std::string(2048, 'x'));
+    EXPECT_EQ(TrackFromFile(second), EN_SUCCESS) << text;  // the last sector still fits
+}
+
 TEST_F(EngineWrite, SessionsAndDiscsAtOnceWriteTheirFilesInOrderAndCloseTheDisc)
 {
     OpenDrive();
