@@ -220,13 +220,39 @@ constexpr std::size_t REDEZIDI_LIST_MAX_ENTRIES =
 constexpr int DAO_DISC_LAYOUT_ENTRY_SIZE = 796;
 constexpr int DAO_DISC_LAYOUT_ENTRY_COUNT = 100;
 
+// One track of a disc layout. Only the file name is the binding's business: the track-at-once call takes its
+// address; the rest is the engine's own.
+constexpr int DAO_ENTRY_FILE_NAME_OFFSET = 9;
+constexpr int LAYOUT_FILE_NAME_SIZE = 260;  // ANSI, zero-terminated within the field
+
 struct DAO_DISC_LAYOUT_ENTRY {
-    UCHAR_ m__Raw[DAO_DISC_LAYOUT_ENTRY_SIZE];  // the engine's own layout
+    UCHAR_ m__Head[DAO_ENTRY_FILE_NAME_OFFSET];
+    char m__CHAR__FileName[LAYOUT_FILE_NAME_SIZE];
+    UCHAR_ m__Tail[DAO_DISC_LAYOUT_ENTRY_SIZE - DAO_ENTRY_FILE_NAME_OFFSET - LAYOUT_FILE_NAME_SIZE];
 };
 
 struct DAO_DISC_LAYOUT {
     LONG_ m__LONG__NumberOfEntries;
     DAO_DISC_LAYOUT_ENTRY m__DAO_DISC_LAYOUT_ENTRY[DAO_DISC_LAYOUT_ENTRY_COUNT];
+};
+
+// The session layout handed to the session-at-once call: up to 100 files (or, written from a file tree, the tree
+// in the first entry), zero-filled before use.
+constexpr int SESSION_LAYOUT_SIZE = 29108;
+constexpr int SESSION_LAYOUT_ENTRY_COUNT = 100;
+
+struct SESSION_LAYOUT_ENTRY {
+    UCHAR_ m__Head[15];
+    char m__CHAR__FileName[LAYOUT_FILE_NAME_SIZE];  // ANSI, zero-terminated within the field
+    UCHAR_ m__Reserved[4];
+    ULONG_ m__ULONG__FileTree;  // the file-tree handle, read in the first entry when writing from a tree
+    UCHAR_ m__Tail[4];
+};
+
+struct SESSION_LAYOUT {
+    LONG_ m__LONG__NumberOfEntries;
+    SESSION_LAYOUT_ENTRY m__SESSION_LAYOUT_ENTRY[SESSION_LAYOUT_ENTRY_COUNT];
+    UCHAR_ m__Tail[SESSION_LAYOUT_SIZE - 4 - SESSION_LAYOUT_ENTRY_COUNT * 287];
 };
 
 #pragma pack(pop)
@@ -331,6 +357,16 @@ VD_AT(REDEZIDI_DEVICE_LIST_ENTRY, m__CHAR__Name, 8);
 VD_AT(DAO_DISC_LAYOUT, m__LONG__NumberOfEntries, 0);
 VD_AT(DAO_DISC_LAYOUT, m__DAO_DISC_LAYOUT_ENTRY, 4);
 static_assert(sizeof(DAO_DISC_LAYOUT_ENTRY) == 796);
+VD_AT(DAO_DISC_LAYOUT_ENTRY, m__CHAR__FileName, 9);
+
+static_assert(sizeof(SESSION_LAYOUT_ENTRY) == 287);
+static_assert(sizeof(SESSION_LAYOUT) == SESSION_LAYOUT_SIZE);
+VD_AT(SESSION_LAYOUT, m__LONG__NumberOfEntries, 0);
+// Entry i's file name at 19 + 287 i; the tree handle at 283, inside the first entry.
+static_assert(offsetof(SESSION_LAYOUT, m__SESSION_LAYOUT_ENTRY) + offsetof(SESSION_LAYOUT_ENTRY, m__CHAR__FileName) ==
+              19);
+static_assert(offsetof(SESSION_LAYOUT, m__SESSION_LAYOUT_ENTRY) + offsetof(SESSION_LAYOUT_ENTRY, m__ULONG__FileTree) ==
+              283);
 #undef VD_AT
 
 // Callbacks. The engine calls them from inside its own calls, on the calling thread.
@@ -427,12 +463,11 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromT
     VD_STD_ARGS, VERADIVE_HANDLE tree, BOOLEAN_ a, BOOLEAN_ testMode, BOOLEAN_ multiSession, BOOLEAN_ b,
     std::uint32_t c);
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(
-    VD_STD_ARGS, void* layoutEntry, BOOLEAN_ a, BOOLEAN_ testMode, BOOLEAN_ multiSession, BOOLEAN_ b,
+    VD_STD_ARGS, const char* layoutFileName, BOOLEAN_ a, BOOLEAN_ testMode, BOOLEAN_ multiSession, BOOLEAN_ b,
     std::uint32_t c);
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SessionAtOnce(VD_STD_ARGS, void* sessionLayout,
-                                                                               BOOLEAN_ fromTree, BOOLEAN_ testMode,
-                                                                               BOOLEAN_ a, BOOLEAN_ b,
-                                                                               std::uint32_t c);
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SessionAtOnce(
+    VD_STD_ARGS, SESSION_LAYOUT* sessionLayout, BOOLEAN_ fromTree, BOOLEAN_ testMode, BOOLEAN_ a, BOOLEAN_ b,
+    std::uint32_t c);
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(
     VD_STD_ARGS, VERADIVE_HANDLE tree, BOOLEAN_ a, BOOLEAN_ testMode, BOOLEAN_ b, BOOLEAN_ c, std::uint32_t d);
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree(
@@ -443,6 +478,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFrom
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(
     VD_STD_ARGS, DAO_DISC_LAYOUT* layout, BOOLEAN_ a, BOOLEAN_ testMode, BOOLEAN_ b, BOOLEAN_ c, BOOLEAN_ d,
     std::uint32_t e);
+enum ERASE_TYPE : std::uint32_t { ERASE_TYPE_BLANK_DISC_FULL = 0, ERASE_TYPE_BLANK_DISC_FAST = 1 };
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARGS, std::uint32_t eraseType);
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS);
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_LoadEx(VERADIVE_HANDLE handle,

@@ -1,11 +1,14 @@
 #include "sbBurner.h"
 
 #include "sbCallBack.h"
+#include "sbClasses.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
 #include "sbText.h"
 
 #include <windows.h>
+
+#include <utility>
 
 namespace {
 
@@ -59,10 +62,10 @@ TsbBurner::~TsbBurner()
 {
     // Nothing may leave a destructor; every step below already swallows engine failures.
     try {
+        // The threads first: a session-at-once write from files reads the file list until it ends.
+        EndThreads();
         auto list = std::move(FBurnFileList);
         list.reset();
-        WaitBurnThread();
-        WaitEraseThread();
         ShutDownFileTree();
         ShutDownGrabber();
     } catch (...) {
@@ -72,6 +75,12 @@ TsbBurner::~TsbBurner()
 void TsbBurner::SetFailure(const char* FunctionName)
 {
     Message = EngineFailureText(FunctionName, sbException, SystemError, ExceptionText.data(), ExceptionText.size());
+    sbLog(Message);
+}
+
+void TsbBurner::SetFailureAs(const std::string& Head)
+{
+    Message = EngineFailureTextAs(Head, sbException, SystemError, ExceptionText.data(), ExceptionText.size());
     sbLog(Message);
 }
 
@@ -175,13 +184,51 @@ void TsbBurner::WaitEraseThread() { WaitThread(FEraseThread, FEraseThreadHandle)
 void TsbBurner::BurnThreadDone()
 {
     FBurnThreadHandle = INVALID_HANDLE_BITS;
-    FBurnThread = nullptr;
+    delete std::exchange(FBurnThread, nullptr);
 }
 
 void TsbBurner::EraseThreadDone()
 {
     FEraseThreadHandle = INVALID_HANDLE_BITS;
-    FEraseThread = nullptr;
+    delete std::exchange(FEraseThread, nullptr);
+}
+
+namespace {
+
+// Records a new thread of Burner with its handle and starts it; its messages go out through the engine object.
+template <class Thread>
+void StartThread(TsbBurner& Burner, Thread*& Field, std::uintptr_t& Handle)
+{
+    auto thread = std::make_unique<Thread>(&Burner);
+    thread->OnAction = [&Burner](TObject* Sender, const std::string& AMessage, TsbLogItemType AItemType) {
+        Burner.DoActionEvent(Sender, AMessage, AItemType);
+    };
+    thread->Start();
+    Handle = thread->Handle();
+    Field = thread.release();
+}
+
+}  // namespace
+
+void TsbBurner::EndThreads()
+{
+    WaitBurnThread();
+    WaitEraseThread();
+    BurnThreadDone();
+    EraseThreadDone();
+}
+
+void TsbBurner::StartBurn()
+{
+    EndThreads();
+    FCancel = false;
+    StartThread(*this, FBurnThread, FBurnThreadHandle);
+}
+
+void TsbBurner::StartErase()
+{
+    EndThreads();
+    StartThread(*this, FEraseThread, FEraseThreadHandle);
 }
 
 void TsbBurner::DoActionEvent(TObject*, const std::string& AMessage, TsbLogItemType AItemType)

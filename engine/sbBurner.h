@@ -1,9 +1,12 @@
 // TsbBurner: the object through which the program talks to one optical drive or to the virtual-drive driver.
-// Used on the user-interface thread only. It owns the engine handles it holds and closes them when destroyed.
+// Used on the user-interface thread, except while a burn or erase thread of its own runs: the thread then reads
+// and writes its fields, and nothing else may use the object until the thread has ended. It owns the engine
+// handles and the threads it holds, waits for the threads and closes the handles when destroyed.
 #pragma once
 
 #include "sbTypes2.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,14 +39,29 @@ public:
     TsbActionEvent OnAction;
     VERADIVE_DUZEDERU_COMPRESSION CompressOptions = 0;
 
+    // The files a session-at-once write from files takes, one path a line.
     std::vector<std::string>& BurnFileList() { return *FBurnFileList; }
 
+private:
+    std::unique_ptr<std::vector<std::string>> FBurnFileList;
+
+public:
     std::string DeviceName;  // such as "CdRom0"
     bool DoVerify = false;
     bool LoadAfter = false;
 
+    // The running burn and erase threads (owned; nil when none) and their handles.
+    TsbBurnThread* FBurnThread = nullptr;
+    std::uintptr_t FBurnThreadHandle = INVALID_HANDLE_BITS;
+    TsbEraseThread* FEraseThread = nullptr;
+    std::uintptr_t FEraseThreadHandle = INVALID_HANDLE_BITS;
+
+private:
+    std::atomic<bool> FCancel{false};  // set on the user-interface thread, read by a burn thread
+
+public:
     bool Cancel() const { return FCancel; }
-    bool Success = false;
+    bool Success = false;  // outcome of the last burn
 
     bool VerifyOk = false;
     VERADIVE_HANDLE CdvdBurnerGrabber = nullptr;      // the open drive, nil when none
@@ -69,24 +87,32 @@ public:
     // True when the engine's virtual-drive driver answers; otherwise Message holds the failure text.
     bool CheckRedeZidiDriver();
 
+    // Start writing the disc as BurnOptions.Mode says, or blanking it as EraseOptions say, on a worker thread, and
+    // return at once. The drive must be open and what the operation reads prepared (the file tree, DAODISCLAYOUT,
+    // BurnFileList, or for an image file FIPV with its open file and sizes). A burn or erase still recorded is
+    // waited for and freed first; Cancel is cleared. The thread's messages reach OnAction through DoActionEvent,
+    // on the worker thread, as do the callback bridge's events: their handlers must be safe there.
+    void StartBurn();
+    void StartErase();
+    // Asks a running burn to stop; only the image-file mode looks, before each block.
+    void CancelBurn() { FCancel = true; }
+
+    // Wait for the burn or erase thread to end, handling the user interface's messages meanwhile.
     virtual void WaitBurnThread();
+    // Free the ended burn or erase thread and forget it (call after the wait).
     virtual void BurnThreadDone();
     virtual void DoActionEvent(TObject* Sender, const std::string& AMessage, TsbLogItemType AItemType);
     virtual void WaitEraseThread();
     virtual void EraseThreadDone();
 
-    // The thread references: the burn and erase threads set them when they start.
-    TsbBurnThread* FBurnThread = nullptr;
-    std::uintptr_t FBurnThreadHandle = INVALID_HANDLE_BITS;
-    TsbEraseThread* FEraseThread = nullptr;
-    std::uintptr_t FEraseThreadHandle = INVALID_HANDLE_BITS;
-
     // Points the engine calls at the 32-bit system error.
     std::int32_t* SystemErrorPtr() { return reinterpret_cast<std::int32_t*>(&SystemError); }
     // Stores the failure text of an engine function in Message and logs it.
     void SetFailure(const char* FunctionName);
+    // The same for a text that names the call in its own way ("<Head> failed, exception ...").
+    void SetFailureAs(const std::string& Head);
 
 private:
-    std::unique_ptr<std::vector<std::string>> FBurnFileList;
-    bool FCancel = false;
+    // Waits for a recorded burn and erase thread and frees them.
+    void EndThreads();
 };

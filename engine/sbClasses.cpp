@@ -10,7 +10,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <iterator>
 #include <typeinfo>
+#include <vector>
 
 // ---- TsbActionItem ----
 
@@ -386,4 +389,254 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
     DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
     if (Eject)
         EjectDisc();
+}
+
+// ---- TsbCustomThread ----
+
+void TsbCustomThread::DoAction(const std::string& AMessage, TsbLogItemType AItemType)
+{
+    if (OnAction)
+        OnAction(this, AMessage, AItemType);
+}
+
+void TsbCustomThread::Done()
+{
+    FBurner = nullptr;
+    Terminate();
+}
+
+// ---- TsbBurnThread ----
+
+namespace {
+
+struct BurnModeCall {
+    const char* text;      // the mode in the "Burning mode" message
+    const char* function;  // logged and called
+    const char* failure;   // named in the failure text
+};
+
+// Indexed by TsbBurnMode. The image file mode calls the file tree's Read in its own loop.
+constexpr BurnModeCall kBurnModes[] = {
+    {"Track-At-Once (from tree)", "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree",
+     "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree"},
+    {"Session-At-Once (from tree)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce",
+     "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
+    {"Disc-At-Once PQ (from tree)", "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree",
+     "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree"},
+    {"Disc-At-Once raw P-W (from tree)", "VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree",
+     "VeraDive_CdvdBurnerGrabber_DiscAtOncePQ[RawPW]FromTree"},
+    {"", "VeraDive_ISO9660JolietFileTree_Read", "VeraDive_ISO9660FileTree_Read(loop)"},
+    {"Disc-At-Once PQ (from file)", "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile",
+     "VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile"},
+    {"Disc-At-Once raw P-W (from file)", "VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile",
+     "VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile"},
+    {"Track-At-Once (from file)", "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile",
+     "VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile"},
+    {"Session-At-Once (from file)", "VeraDive_CdvdBurnerGrabber_SessionAtOnce",
+     "VeraDive_CdvdBurnerGrabber_SessionAtOnce"},
+};
+static_assert(std::size(kBurnModes) == bmSessionAtOnceFromFile + 1);
+
+void AllowCancelWrite(bool Allow)
+{
+    if (sbCallBackEventer)
+        sbCallBackEventer->DoAllowCancelWrite(Allow);
+}
+
+// A write the engine is not asked for, as what it would need does not fit its record.
+void Refuse(TsbBurner& B, const std::string& Text)
+{
+    B.Message = Text;
+    sbLog(B.Message);
+    B.Success = false;
+}
+
+}  // namespace
+
+void TsbBurnThread::Execute()
+{
+    TsbBurner& b = *FBurner;
+    b.Message.clear();
+    try {
+        const TsbBurnMode mode = b.BurnOptions.Mode;
+        if (mode != bmImageFile)
+            AllowCancelWrite(true);
+        if (mode == bmImageFile)
+            WriteImageFile(b);
+        else if (mode <= bmSessionAtOnceFromFile)
+            WriteDisc(b);
+    } catch (...) {
+        b.Message = ExceptionMessage(std::current_exception());
+        b.Success = false;
+    }
+    // The engine object is let go of even when the last event's handler fails.
+    try {
+        AllowCancelWrite(false);
+    } catch (...) {
+        Done();
+        throw;
+    }
+    Done();
+}
+
+void TsbBurnThread::WriteDisc(TsbBurner& b)
+{
+    const TsbBurnMode mode = b.BurnOptions.Mode;
+    const BurnModeCall& call = kBurnModes[mode];
+    const BOOLEAN_ tm = b.BurnOptions.TestMode ? 1 : 0;
+    const BOOLEAN_ ms = b.BurnOptions.IsMultiSession ? 1 : 0;
+    VERADIVE_HANDLE tree = b.ISO9660JolietFileTree;
+    DAO_DISC_LAYOUT* layout = &b.DAODISCLAYOUT;
+    b.Success = true;
+    DoAction(Sb(SB_STR_BURNING_MODE) + ": " + call.text, litInfo);
+    DoAction(Sb(SB_STR_BURNING_STARTED), litInfo);
+
+    // Keeps the result; a failure ends the mode with its text in Message and the log.
+    const auto kept = [&](EXCEPTION_NUMBER Result) {
+        b.sbException = Result;
+        if (Result == EN_SUCCESS)
+            return true;
+        b.SetFailure(call.failure);
+        b.Success = false;
+        return false;
+    };
+    const auto session = std::make_unique<SESSION_LAYOUT>();  // zero-filled
+    switch (mode) {
+    case bmTrackAtOnce:
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(SB_STD(b), tree, 1, tm, ms, 1, 5));
+        break;
+    case bmSessionAtOnce:
+        session->m__LONG__NumberOfEntries = 1;
+        session->m__SESSION_LAYOUT_ENTRY[0].m__ULONG__FileTree =
+            static_cast<ULONG_>(reinterpret_cast<std::uintptr_t>(tree));
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 1, tm, 1, 1, 5));
+        break;
+    case bmDiscAtOncePQFromTree:
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5));
+        break;
+    case bmDiscAtOnceRawPWFromTree:
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5));
+        break;
+    case bmDiscAtOncePQFromFile:
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5));
+        break;
+    case bmDiscAtOnceRawPWFromFile:
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5));
+        break;
+    case bmTrackAtOnceFromFile: {
+        // The layout holds 100 entries: a larger count would send the engine past its end.
+        const LONG_ count = layout->m__LONG__NumberOfEntries;
+        if (count > DAO_DISC_LAYOUT_ENTRY_COUNT) {
+            Refuse(b, FormatText("The disc layout counts %d tracks, more than the %d it holds",
+                                 {std::int64_t{count}, std::int64_t{DAO_DISC_LAYOUT_ENTRY_COUNT}}));
+            break;
+        }
+        sbLog(call.function);
+        for (LONG_ i = 0; i < count; ++i) {
+            if (!kept(VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(
+                    SB_STD(b), layout->m__DAO_DISC_LAYOUT_ENTRY[i].m__CHAR__FileName, 1, tm, ms, 1, 5)))
+                break;
+        }
+        break;
+    }
+    case bmSessionAtOnceFromFile: {
+        // A session that would lose files or cut a name is not written at all.
+        const std::vector<std::string>& files = b.BurnFileList();
+        if (files.size() > SESSION_LAYOUT_ENTRY_COUNT) {
+            Refuse(b, FormatText("Too many files for one session: %d, at most %d",
+                                 {static_cast<std::int64_t>(files.size()), std::int64_t{SESSION_LAYOUT_ENTRY_COUNT}}));
+            break;
+        }
+        session->m__LONG__NumberOfEntries = static_cast<LONG_>(files.size());
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            char(&field)[LAYOUT_FILE_NAME_SIZE] = session->m__SESSION_LAYOUT_ENTRY[i].m__CHAR__FileName;
+            if (files[i].size() >= sizeof field) {
+                Refuse(b, "File name too long for a session: " + files[i]);
+                return;
+            }
+            files[i].copy(field, files[i].size());
+        }
+        sbLog(call.function);
+        kept(VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 0, tm, 1, 1, 5));
+        break;
+    }
+    case bmImageFile:
+        break;
+    }
+}
+
+void TsbBurnThread::WriteImageFile(TsbBurner& b)
+{
+    if (sbCallBackEventer)
+        sbCallBackEventer->DoBufferDisable();
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(ImageBlockSize), 0);
+    TsbFileImageProgressVars& v = b.FIPV;
+    v.LastPrintedPercent = 0;
+    AllowCancelWrite(true);
+    b.Success = true;
+    for (;;) {
+        // Wrapping 64-bit arithmetic: sizes the caller got wrong give odd percentages, not undefined behaviour.
+        v.ProcessedUCHARs = static_cast<std::int64_t>(static_cast<std::uint64_t>(v.TotalSizeInUCHARs) -
+                                                      static_cast<std::uint64_t>(v.CurrentUnstoredSizeInUCHARs));
+        // No total, no percentage: nothing is divided by zero.
+        if (v.TotalSizeInUCHARs > 0) {
+            v.CurrentPercent =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(v.ProcessedUCHARs) * 100u) / v.TotalSizeInUCHARs;
+            if (v.CurrentPercent != v.LastPrintedPercent && v.CurrentPercent != 100) {
+                v.LastPrintedPercent = v.CurrentPercent;
+                if (sbCallBackEventer)
+                    sbCallBackEventer->DoWriteProgress(static_cast<std::int32_t>(v.LastPrintedPercent));
+            }
+        }
+        // A negative rest counts as none: its block would be larger than the buffer.
+        if (v.CurrentUnstoredSizeInUCHARs <= 0 || b.Cancel())
+            break;
+        v.IoTransferSizeInUCHARs = std::min(v.CurrentUnstoredSizeInUCHARs, ImageBlockSize);
+        const auto size = static_cast<std::uint32_t>(v.IoTransferSizeInUCHARs);
+        sbLog("VeraDive_ISO9660JolietFileTree_Read");
+        b.sbException = VeraDive_ISO9660JolietFileTree_Read(b.ISO9660JolietFileTree, b.ExceptionText.data(),
+                                                            EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(), size,
+                                                            buffer.data());
+        if (b.sbException != EN_SUCCESS) {
+            b.SetFailureAs(kBurnModes[bmImageFile].failure);
+            throw EsbError(b.Message);
+        }
+        DWORD written = 0;
+        if (!WriteFile(reinterpret_cast<HANDLE>(v.FileHandle), buffer.data(), size, &written, nullptr)) {
+            b.SystemError = GetLastError();
+            b.Message = FormatText("WriteFile( %d ) failed, status %d",
+                                   {v.IoTransferSizeInUCHARs, std::int64_t{static_cast<std::int32_t>(b.SystemError)}});
+            throw EsbError(b.Message);
+        }
+        v.CurrentUnstoredSizeInUCHARs -= v.IoTransferSizeInUCHARs;
+    }
+}
+
+// ---- TsbEraseThread ----
+
+void TsbEraseThread::Execute()
+{
+    TsbBurner& b = *FBurner;
+    b.Message.clear();
+    try {
+        const bool full = b.EraseOptions.IsFull;
+        sbLog(std::string("VeraDive_CdvdBurnerGrabber_Blank: EraseType: ") +
+              (full ? "ERASE_TYPE_BLANK_DISC_FULL" : "ERASE_TYPE_BLANK_DISC_FAST"));
+        b.sbException = VeraDive_CdvdBurnerGrabber_Blank(
+            SB_STD(b), full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
+        if (b.sbException != EN_SUCCESS) {
+            b.SetFailureAs("VeraDive_CdvdBurnerGrabber_Blank");
+            throw EsbError(b.Message);
+        }
+    } catch (...) {
+        Done();
+        throw;
+    }
+    Done();
 }

@@ -1,6 +1,7 @@
 // Actions: disc operations run one after another against one engine object, reporting what happens as short
 // messages. TsbActionList holds the items and names the engine object; each TsbActionItem points at one action.
 // TsbStagedAction runs a chosen series of preparatory engine steps; TsbGrabAction reads disc tracks into files.
+// TsbBurnThread and TsbEraseThread write and blank a disc on a worker thread (see their declarations).
 //
 // Calling protocol (kept by the caller): make the list, set Burner (its drive open), add items and set each
 // item's Action, then for every item with an action call Action->RunAction(item), catching what one action raises
@@ -12,6 +13,7 @@
 #pragma once
 
 #include "sbCollections.h"
+#include "sbThread.h"
 #include "sbTypes2.h"
 
 #include <cstdint>
@@ -129,4 +131,54 @@ public:
 
 private:
     std::unique_ptr<TsbGrabTrackList> FGrabTrackList;
+};
+
+// The writing operations of an engine object, each on a worker thread of its own: created suspended for one
+// operation on one engine object (not owned), Start runs it. Execute expects the object's drive open and what its
+// operation reads prepared; it reads and writes the object's fields without locks, so nothing else may use the
+// object until the thread has ended. Messages (OnAction), the callback bridge's events and OnTerminate are
+// raised on the worker thread. When Execute ends, the thread forgets the engine object and is marked terminated.
+class TsbCustomThread : public TThread {
+public:
+    explicit TsbCustomThread(TsbBurner* ABurner) : FBurner(ABurner) {}
+
+    TsbActionEvent OnAction;
+    // The engine object; none once Execute has ended (read it after WaitFor).
+    TsbBurner* Burner() const { return FBurner; }
+
+protected:
+    void Execute() override = 0;
+    // Sends a message through OnAction with the thread as Sender, on the worker thread.
+    virtual void DoAction(const std::string& AMessage, TsbLogItemType AItemType);
+    // The last steps of Execute: forget the engine object, mark the thread terminated.
+    void Done();
+
+    TsbBurner* FBurner;
+};
+
+// Writes the disc as the engine object's BurnOptions.Mode says. Success and Message tell the outcome; a failure
+// never leaves Execute. The allow-cancel event reports True when a write starts and False when it ends.
+class TsbBurnThread : public TsbCustomThread {
+public:
+    using TsbCustomThread::TsbCustomThread;
+
+    // The image file mode's block: the file tree is copied into FIPV's file this much at a time.
+    static constexpr std::int64_t ImageBlockSize = 65536;
+
+protected:
+    void Execute() override;
+
+private:
+    void WriteDisc(TsbBurner& B);
+    void WriteImageFile(TsbBurner& B);
+};
+
+// Blanks the disc, fully or fast as EraseOptions.IsFull says. A failure leaves Execute and becomes the thread's
+// FatalException, its text also in Message and the log.
+class TsbEraseThread : public TsbCustomThread {
+public:
+    using TsbCustomThread::TsbCustomThread;
+
+protected:
+    void Execute() override;
 };

@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include <process.h>
 
 namespace {
 
@@ -183,36 +182,6 @@ void DeviceReport(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, const
 TsbDeviceFinderThread::TsbDeviceFinderThread(TsbDeviceList* ADeviceList)
     : FDeviceList(ADeviceList), FTransportType(ADeviceList ? ADeviceList->TransportType : ttSpti)
 {
-    unsigned id = 0;
-    FHandle = _beginthreadex(nullptr, 0, &ThreadProc, this, CREATE_SUSPENDED, &id);
-}
-
-TsbDeviceFinderThread::~TsbDeviceFinderThread()
-{
-    if (!FHandle)
-        return;
-    // A thread never started is started so that it can end; it stops before its first name.
-    FTerminated = true;
-    ResumeThread(reinterpret_cast<HANDLE>(FHandle));
-    WaitForSingleObject(reinterpret_cast<HANDLE>(FHandle), INFINITE);
-    CloseHandle(reinterpret_cast<HANDLE>(FHandle));
-}
-
-void TsbDeviceFinderThread::Start()
-{
-    if (FHandle)
-        ResumeThread(reinterpret_cast<HANDLE>(FHandle));
-}
-
-unsigned __stdcall TsbDeviceFinderThread::ThreadProc(void* Self)
-{
-    auto* thread = static_cast<TsbDeviceFinderThread*>(Self);
-    thread->Execute();
-    try {
-        thread->DoTerminate();
-    } catch (...) {
-    }
-    return 0;
 }
 
 void TsbDeviceFinderThread::Execute()
@@ -248,12 +217,6 @@ void TsbDeviceFinderThread::Execute()
     }
     threadfinished = true;
     Terminate();
-}
-
-void TsbDeviceFinderThread::DoTerminate()
-{
-    if (OnTerminate)
-        OnTerminate(this);
 }
 
 // ---- TsbDeviceFinder ----
@@ -321,9 +284,9 @@ void TsbDeviceFinder::FindDevices(bool AWithProgress)
         FDeviceList->Clear();
         FDeviceList->TransportType = TransportType;
         FFinderThread = std::make_unique<TsbDeviceFinderThread>(FDeviceList.get());
-        FFinderThreadHandle = FFinderThread->Handle();
         FFinderThread->threadfinished = false;
         FFinderThread->Start();
+        FFinderThreadHandle = FFinderThread->Handle();
         for (int round = 0; round < kWaitRounds && !FFinderThread->threadfinished && !app.Terminated(); ++round) {
             app.ProcessMessages();
             Sleep(kWaitRoundMs);

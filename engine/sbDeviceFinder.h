@@ -8,6 +8,7 @@
 #pragma once
 
 #include "sbCollections.h"
+#include "sbThread.h"
 #include "sbTypes2.h"
 
 #include <atomic>
@@ -15,35 +16,19 @@
 #include <memory>
 #include <string>
 
-class TsbDeviceFinderThread : public TObject {
+class TsbDeviceFinderThread : public TThread {
 public:
-    // Created suspended; Start runs it.
+    // Created suspended; Start runs it. Terminate stops it before the next device name.
     explicit TsbDeviceFinderThread(TsbDeviceList* ADeviceList);
-    // Waits for the thread to end, then closes its handle.
-    ~TsbDeviceFinderThread() override;
-    TsbDeviceFinderThread(const TsbDeviceFinderThread&) = delete;
-    TsbDeviceFinderThread& operator=(const TsbDeviceFinderThread&) = delete;
-
-    void Start();
-    // Asks the worker to stop: it probes no further device name.
-    void Terminate() { FTerminated = true; }
-    bool Terminated() const { return FTerminated; }
-    std::uintptr_t Handle() const { return FHandle; }
 
     std::atomic<bool> threadfinished{false};  // set by the worker as its last act
-    TNotifyEvent OnTerminate;                  // called on the worker's own thread after Execute
 
 protected:
-    virtual void Execute();
-    virtual void DoTerminate();
+    void Execute() override;
 
 private:
-    static unsigned __stdcall ThreadProc(void* Self);
-
     TsbDeviceList* FDeviceList;  // not owned
     TsbTransportType FTransportType;
-    std::atomic<bool> FTerminated{false};
-    std::uintptr_t FHandle = 0;
 };
 
 class TsbDeviceFinder : public TPersistent {

@@ -89,17 +89,33 @@ std::string FileNameWithoutExtAnsi(const std::string& Path)
 
 std::string ExtractFilePathAnsi(const std::string& Path) { return Path.substr(0, NameStart(Path)); }
 
+namespace {
+
+std::string FailureHead(std::string_view Head, std::int32_t Exception, std::uint32_t SystemError)
+{
+    return std::string(Head) + " failed, exception " + std::to_string(Exception) + ", status " +
+           std::to_string(static_cast<std::int32_t>(SystemError));
+}
+
+}  // namespace
+
 std::string EngineFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError,
                               const char* ExceptionText, std::size_t ExceptionTextSize)
 {
-    return RedeZidiFailureText(Name, Exception, SystemError) + ", text \"" +
-           CharArrayToText(ExceptionText, ExceptionTextSize) + "\"";
+    return EngineFailureTextAs(std::string(Name ? Name : "") + "()", Exception, SystemError, ExceptionText,
+                               ExceptionTextSize);
+}
+
+std::string EngineFailureTextAs(std::string_view Head, std::int32_t Exception, std::uint32_t SystemError,
+                                const char* ExceptionText, std::size_t ExceptionTextSize)
+{
+    return FailureHead(Head, Exception, SystemError) + ", text \"" + CharArrayToText(ExceptionText, ExceptionTextSize) +
+           "\"";
 }
 
 std::string RedeZidiFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError)
 {
-    return std::string(Name ? Name : "") + "() failed, exception " + std::to_string(Exception) + ", status " +
-           std::to_string(static_cast<std::int32_t>(SystemError));
+    return FailureHead(std::string(Name ? Name : "") + "()", Exception, SystemError);
 }
 
 std::string FormatLogLine(int Hour, int Minute, int Second, int Millisecond, char Separator,

@@ -39,6 +39,9 @@ std::string ExtractFilePathAnsi(const std::string& Path);
 //   <Name>() failed, exception <Exception>, status <SystemError as signed>, text "<text up to its first zero>"
 std::string EngineFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError,
                               const char* ExceptionText, std::size_t ExceptionTextSize);
+// The same with Head in place of "<Name>()": "<Head> failed, exception ...".
+std::string EngineFailureTextAs(std::string_view Head, std::int32_t Exception, std::uint32_t SystemError,
+                                const char* ExceptionText, std::size_t ExceptionTextSize);
 // The virtual-drive functions have no exception text: the text ends after the status.
 std::string RedeZidiFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError);
 

@@ -1,6 +1,7 @@
 #include "SimDisc.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace cvsim {
 
@@ -167,6 +168,69 @@ void FillDiscInformation(const Drive& drive, const DiscLayout& layout, DISC_INFO
     info.m__UCHAR__NumberOfSessions = blank ? 0 : 1;
     info.m__UCHAR__LastSessionFirstTrack = 1;
     info.m__UCHAR__LastSessionLastTrack = static_cast<UCHAR_>(blank ? 1 : layout.tracks.size());
+}
+
+bool WritesKind(const MediaSet& w, DISC_TYPE t)
+{
+    switch (t) {
+    case DISC_TYPE_CDR: return w.cdr;
+    case DISC_TYPE_CDRW: return w.cde;
+    case DISC_TYPE_DVDR: case DISC_TYPE_DVDR_DL: case DISC_TYPE_DVDRWRO: case DISC_TYPE_DVDRWSR: return w.dvdr;
+    case DISC_TYPE_DVDRAM: return w.dvdram;
+    case DISC_TYPE_DVDPLUSRW: return w.dvdplusrw;
+    case DISC_TYPE_DVDPLUSR: return w.dvdplusr;
+    case DISC_TYPE_DVDPLUSR_DL: return w.dvdplusrdl;
+    default: return false;
+    }
+}
+
+std::uint64_t CapacityBytes(DISC_TYPE t)
+{
+    return std::uint64_t(IsDvdKind(t) ? kDvdCapacity : kCdCapacity) * kDataSectorBytes;
+}
+
+bool FieldName(const char* field, std::size_t size, std::string& name)
+{
+    const void* end = std::memchr(field, 0, size);
+    if (!end || end == field)
+        return false;
+    name.assign(field, static_cast<const char*>(end));
+    return true;
+}
+
+namespace {
+
+template <class Layout, class Entries>
+bool FilesOf(const Layout& layout, const Entries& entries, std::vector<std::string>& files, std::string& error)
+{
+    files.clear();
+    const LONG_ count = layout.m__LONG__NumberOfEntries;
+    const auto capacity = static_cast<LONG_>(std::size(entries));
+    if (count < 1 || count > capacity) {
+        error = "the layout counts " + std::to_string(count) + " entries, not 1 to " + std::to_string(capacity);
+        return false;
+    }
+    for (LONG_ i = 0; i < count; ++i) {
+        std::string name;
+        if (!FieldName(entries[i].m__CHAR__FileName, sizeof entries[i].m__CHAR__FileName, name)) {
+            error = "entry " + std::to_string(i) + " has no file name ended within its field";
+            return false;
+        }
+        files.push_back(std::move(name));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LayoutFiles(const DAO_DISC_LAYOUT& layout, std::vector<std::string>& files, std::string& error)
+{
+    return FilesOf(layout, layout.m__DAO_DISC_LAYOUT_ENTRY, files, error);
+}
+
+bool SessionFiles(const SESSION_LAYOUT& layout, std::vector<std::string>& files, std::string& error)
+{
+    return FilesOf(layout, layout.m__SESSION_LAYOUT_ENTRY, files, error);
 }
 
 std::vector<std::uint8_t> WaveHeader(std::uint32_t dataBytes)

@@ -6,6 +6,7 @@
 #include "VeraDive.h"
 
 #include "RedeZidi.h"
+#include "SimExports.h"
 #include "SimDescription.h"
 #include "SimDisc.h"
 
@@ -41,11 +42,22 @@ struct DriveHandle {
     bool bupEnabled = false;
     std::int32_t readSpeed = -1;  // -1: the drive's maximum
     std::int32_t writeSpeed = -1;
+    bool open = false;  // a track-at-once write through this handle left the disc open for the next track
+};
+
+// A file tree: its image is the bytes of an existing file (see SimExports.h).
+struct FileTree {
+    std::string image;
+    std::string bootImage;  // kept; it does not change the image
+    bool built = false;
+    std::uint64_t size = 0;      // of the image when it was built
+    std::uint64_t position = 0;  // where the next Read starts
 };
 
 struct Engine {
     std::mutex lock;
     std::set<DriveHandle*> handles;
+    std::set<FileTree*> trees;
     // The description, reread when its file changes.
     std::string path;
     FILETIME written{};
@@ -319,10 +331,14 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_Destroy(VERADIVE_HANDLE* handle)
             return EN_SUCCESS;
         Engine& e = TheEngine();
         std::lock_guard<std::mutex> hold(e.lock);
-        auto* h = static_cast<DriveHandle*>(*handle);
-        if (!e.handles.erase(h))
-            return EN_INVALID_INPUT_PARAMETER;
-        delete h;
+        if (auto* tree = static_cast<FileTree*>(*handle); e.trees.erase(tree)) {
+            delete tree;
+        } else {
+            auto* h = static_cast<DriveHandle*>(*handle);
+            if (!e.handles.erase(h))
+                return EN_INVALID_INPUT_PARAMETER;
+            delete h;
+        }
         *handle = nullptr;
         return EN_SUCCESS;
     });
@@ -465,7 +481,8 @@ bool HasMedium(const DriveHandle& h) { return !h.ejected && h.drive.disc != DISC
 
 // The disc in the drive laid out over its image; fails as a drive does without a readable disc.
 EXCEPTION_NUMBER ReadDisc(const DriveHandle& h, UCHAR_ op, EXCEPTION_TEXT* text, std::uint32_t size,
-                          std::int32_t* systemError, CDB_FAILURE_INFORMATION* cdb, cvsim::DiscLayout& layout)
+                          std::int32_t* systemError, CDB_FAILURE_INFORMATION* cdb, cvsim::DiscLayout& layout,
+                          std::uint64_t* imageBytes = nullptr)
 {
     if (!HasMedium(h))
         return NotReady(cdb, text, size, systemError, op);
@@ -478,7 +495,10 @@ EXCEPTION_NUMBER ReadDisc(const DriveHandle& h, UCHAR_ op, EXCEPTION_TEXT* text,
         Fail(text, size, systemError, ERROR_ACCESS_DENIED, "the disc image " + h.drive.image + " is a folder");
         return EN_GENERAL_READ_ERROR;
     }
-    layout = cvsim::LayoutOf(h.drive, (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    const std::uint64_t bytes = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (imageBytes)
+        *imageBytes = bytes;
+    layout = cvsim::LayoutOf(h.drive, bytes);
     if (!layout.readable) {
         Fail(text, size, systemError, ERROR_HANDLE_EOF, "the disc image " + h.drive.image + " is shorter than its tracks");
         return EN_GENERAL_READ_ERROR;
@@ -486,10 +506,12 @@ EXCEPTION_NUMBER ReadDisc(const DriveHandle& h, UCHAR_ op, EXCEPTION_TEXT* text,
     return EN_SUCCESS;
 }
 
-// Runs Body with the open drive behind Handle while holding the engine's lock (Body may release it).
-template <class Body>
-EXCEPTION_NUMBER OnDrive(const char* function, VERADIVE_HANDLE handle, EXCEPTION_TEXT* text, std::uint32_t size,
-                         std::int32_t* systemError, Body body)
+// Runs Body with the engine's object behind Handle (one of Objects) while holding the engine's lock (Body may
+// release it); a handle that is not one answers 2 with system error 6 and NotOne.
+template <class Object, class Body>
+EXCEPTION_NUMBER OnHandle(const char* function, VERADIVE_HANDLE handle, std::set<Object*> Engine::*objects,
+                          const char* notOne, EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError,
+                          Body body)
 {
     return Guard(text, size, systemError, [&]() -> EXCEPTION_NUMBER {
         EXCEPTION_NUMBER injected;
@@ -497,16 +519,31 @@ EXCEPTION_NUMBER OnDrive(const char* function, VERADIVE_HANDLE handle, EXCEPTION
             return injected;
         Engine& e = TheEngine();
         std::unique_lock<std::mutex> hold(e.lock);
-        auto* h = static_cast<DriveHandle*>(handle);
-        if (!e.handles.count(h)) {
-            Fail(text, size, systemError, ERROR_INVALID_HANDLE, "not an open drive");
+        auto* object = static_cast<Object*>(handle);
+        if (!(e.*objects).count(object)) {
+            Fail(text, size, systemError, ERROR_INVALID_HANDLE, notOne);
             return EN_INVALID_INPUT_PARAMETER;
         }
         if (systemError)
             *systemError = 0;
         cvsim::CopyText(text, size, "");
-        return body(*h, hold);
+        return body(*object, hold);
     });
+}
+
+template <class Body>
+EXCEPTION_NUMBER OnDrive(const char* function, VERADIVE_HANDLE handle, EXCEPTION_TEXT* text, std::uint32_t size,
+                         std::int32_t* systemError, Body body)
+{
+    return OnHandle(function, handle, &Engine::handles, "not an open drive", text, size, systemError, body);
+}
+
+template <class Body>
+EXCEPTION_NUMBER OnTree(const char* function, VERADIVE_HANDLE handle, EXCEPTION_TEXT* text, std::uint32_t size,
+                        std::int32_t* systemError, Body body)
+{
+    return OnHandle(function, handle, &Engine::trees, "not a file tree", text, size, systemError,
+                    [&](FileTree& tree, auto&) { return body(tree); });
 }
 
 void Set(BOOLEAN_* out, bool value)
@@ -905,51 +942,323 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SendOPC(VD_STD_A
         return EN_SUCCESS;
     });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(VD_STD_ARGS, VERADIVE_HANDLE,
-                                                                                     BOOLEAN_, BOOLEAN_, BOOLEAN_,
-                                                                                     BOOLEAN_, std::uint32_t)
+// ---- Writing and blanking ----
+
+namespace {
+
+constexpr UCHAR_ kOpWrite = 0x2A, kOpBlank = 0xA1;
+constexpr UCHAR_ kIncompatibleMedium = 0x30, kLbaOutOfRange = 0x21;
+constexpr std::uint32_t kWriteBlock = 1 << 16;
+
+// What a write puts on the disc: these files' bytes, one after another, each filled up to whole sectors.
+struct Source {
+    std::string path;
+    std::uint64_t size = 0;  // how much of the file is written
+    bool exact = false;      // a tree's image: the file must still hold its built size
+};
+
+// Track at once leaves the disc open for the next track through the same handle; session at once writes on a
+// blank or open disc and closes it; disc at once needs a blank disc and closes it.
+enum class WriteKind { Track, Session, Disc };
+
+std::uint64_t Padded(std::uint64_t bytes)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return (bytes + cvsim::kDataSectorBytes - 1) / cvsim::kDataSectorBytes * cvsim::kDataSectorBytes;
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(VD_STD_ARGS, void*, BOOLEAN_,
-                                                                                     BOOLEAN_, BOOLEAN_, BOOLEAN_,
-                                                                                     std::uint32_t)
+
+// The sources a call names, looked up while the engine's lock is held (trees live under it).
+using Gather = EXCEPTION_NUMBER (*)(void* call, Engine& e, std::vector<Source>& sources, EXCEPTION_TEXT* text,
+                                    std::uint32_t size, std::int32_t* systemError);
+
+EXCEPTION_NUMBER TreeSource(Engine& e, VERADIVE_HANDLE handle, std::vector<Source>& sources, EXCEPTION_TEXT* text,
+                            std::uint32_t size, std::int32_t* systemError)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    auto* tree = static_cast<FileTree*>(handle);
+    if (!e.trees.count(tree)) {
+        Fail(text, size, systemError, ERROR_INVALID_HANDLE, "not a file tree");
+        return EN_INVALID_INPUT_PARAMETER;
+    }
+    if (!tree->built) {
+        Fail(text, size, systemError, 0, "the file tree's image is not built");
+        return EN_INVALID_STATE;
+    }
+    sources.push_back({tree->image, tree->size, true});
+    return EN_SUCCESS;
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SessionAtOnce(VD_STD_ARGS, void*, BOOLEAN_, BOOLEAN_,
+
+EXCEPTION_NUMBER FileSources(const std::vector<std::string>& files, std::vector<Source>& sources)
+{
+    for (const std::string& f : files)
+        sources.push_back({f, 0, false});
+    return EN_SUCCESS;
+}
+
+// Copies Source into Out (or only reads it in test mode), reporting progress as number 12 after each block.
+EXCEPTION_NUMBER CopySource(const DriveHandle& drive, const Source& source, HANDLE out, std::int64_t& total,
+                            std::int64_t& done, EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError)
+{
+    File in(CreateFileA(source.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!in.ok()) {
+        Fail(text, size, systemError, GetLastError(), "CreateFile(" + source.path + ") failed");
+        return EN_SYSTEM_CALL_FAILED;
+    }
+    const std::uint64_t padded = Padded(source.size);
+    std::vector<char> buffer(kWriteBlock);
+    for (std::uint64_t at = 0; at < padded;) {
+        const auto want = static_cast<DWORD>(std::min<std::uint64_t>(padded - at, kWriteBlock));
+        const std::uint64_t left = source.size > at ? source.size - at : 0;
+        const auto fromFile = static_cast<DWORD>(std::min<std::uint64_t>(left, want));
+        DWORD got = 0;
+        if (fromFile && !ReadFile(in.get(), buffer.data(), fromFile, &got, nullptr)) {
+            Fail(text, size, systemError, GetLastError(), "cannot read " + source.path);
+            return EN_GENERAL_READ_ERROR;
+        }
+        if (got < fromFile) {
+            Fail(text, size, systemError, ERROR_HANDLE_EOF, source.path + " is shorter than when the write began");
+            return EN_GENERAL_READ_ERROR;
+        }
+        std::fill(buffer.begin() + got, buffer.begin() + want, '\0');  // the last sector filled up with zeros
+        if (out != INVALID_HANDLE_VALUE && !WriteAll(out, buffer.data(), want)) {
+            Fail(text, size, systemError, GetLastError(), "WriteFile(" + drive.drive.image + ") failed");
+            return EN_SYSTEM_CALL_FAILED;
+        }
+        at += want;
+        done += want;
+        if (drive.callback)
+            drive.callback(12, drive.context, &total, &done);
+    }
+    return EN_SUCCESS;
+}
+
+// One write through an open drive: the checks a drive makes, then the sources appended to the disc's image (read
+// but not written in test mode), on the calling thread without the engine's lock.
+template <class GatherSources>
+EXCEPTION_NUMBER WriteDisc(const char* function, VD_STD_ARGS, WriteKind kind, bool testMode, GatherSources gather)
+{
+    return OnDrive(function, handle, exceptionText, exceptionTextSize, systemError,
+                   [&](DriveHandle& h, std::unique_lock<std::mutex>& hold) -> EXCEPTION_NUMBER {
+        std::vector<Source> sources;
+        if (const auto r = gather(TheEngine(), sources))
+            return r;
+        const DriveHandle drive = h;
+        hold.unlock();
+        const auto refused = [&](UCHAR_ asc, const std::string& message) {
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpWrite, kIllegalRequest,
+                             asc, message);
+        };
+        cvsim::DiscLayout layout;
+        std::uint64_t imageBytes = 0;
+        if (const auto r = ReadDisc(drive, kOpWrite, exceptionText, exceptionTextSize, systemError, cdbFailure, layout,
+                                    &imageBytes))
+            return r;
+        if (!cvsim::WritesKind(drive.drive.write, drive.drive.disc))
+            return refused(kIncompatibleMedium, "The drive cannot write this disc");
+        if (testMode && !drive.drive.write.test)
+            return refused(kInvalidField, "The drive cannot write in test mode");
+        if (imageBytes > 0 && (kind == WriteKind::Disc || !drive.open))
+            return refused(kIncompatibleMedium, "Disc is not blank");
+        std::uint64_t bytes = 0;
+        for (Source& s : sources) {
+            if (!s.exact) {
+                WIN32_FILE_ATTRIBUTE_DATA info{};
+                if (!GetFileAttributesExA(s.path.c_str(), GetFileExInfoStandard, &info) ||
+                    (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                    Fail(exceptionText, exceptionTextSize, systemError,
+                         GetLastError() ? GetLastError() : ERROR_ACCESS_DENIED, "CreateFile(" + s.path + ") failed");
+                    return EN_SYSTEM_CALL_FAILED;
+                }
+                s.size = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+            }
+            bytes += Padded(s.size);
+        }
+        if (imageBytes + bytes > cvsim::CapacityBytes(drive.drive.disc))
+            return refused(kLbaOutOfRange, "Not enough room on the disc");
+        File out(testMode ? INVALID_HANDLE_VALUE
+                          : CreateFileA(drive.drive.image.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!testMode && (!out.ok() || SetFilePointer(out.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER)) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(),
+                 "CreateFile(" + drive.drive.image + ") failed");
+            return EN_SYSTEM_CALL_FAILED;
+        }
+        auto total = static_cast<std::int64_t>(bytes);
+        std::int64_t done = 0;
+        if (drive.callback)
+            drive.callback(12, drive.context, &total, &done);
+        for (const Source& s : sources)
+            if (const auto r = CopySource(drive, s, out.get(), total, done, exceptionText, exceptionTextSize,
+                                          systemError))
+                return r;
+        if (!testMode) {
+            hold.lock();
+            if (TheEngine().handles.count(&h))
+                h.open = kind == WriteKind::Track;
+        }
+        return EN_SUCCESS;
+    });
+}
+
+EXCEPTION_NUMBER BadLayout(EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError,
+                           const std::string& message)
+{
+    Fail(text, size, systemError, ERROR_INVALID_PARAMETER, message);
+    return EN_INVALID_INPUT_PARAMETER;
+}
+
+}  // namespace
+
+// Track at once from a file tree: the tree's image becomes the next track; the disc stays open for more.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(VD_STD_ARGS, VERADIVE_HANDLE tree,
+                                                                                     BOOLEAN_, BOOLEAN_ testMode,
+                                                                                     BOOLEAN_, BOOLEAN_, std::uint32_t)
+{
+    return WriteDisc(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, WriteKind::Track,
+                     testMode != 0, [&](Engine& e, std::vector<Source>& sources) {
+                         return TreeSource(e, tree, sources, exceptionText, exceptionTextSize, systemError);
+                     });
+}
+
+// Track at once from the file named in a disc layout entry's file-name field.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(VD_STD_ARGS,
+                                                                                     const char* layoutFileName,
+                                                                                     BOOLEAN_, BOOLEAN_ testMode,
+                                                                                     BOOLEAN_, BOOLEAN_, std::uint32_t)
+{
+    return WriteDisc(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, WriteKind::Track,
+                     testMode != 0, [&](Engine&, std::vector<Source>& sources) {
+                         std::string name;
+                         if (!layoutFileName || !cvsim::FieldName(layoutFileName, LAYOUT_FILE_NAME_SIZE, name))
+                             return BadLayout(exceptionText, exceptionTextSize, systemError,
+                                              "no file name ended within the layout entry's field");
+                         return FileSources({name}, sources);
+                     });
+}
+
+// Session at once: the tree in the first entry (fromTree), or the entries' files in order.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_SessionAtOnce(VD_STD_ARGS, SESSION_LAYOUT* layout,
+                                                                               BOOLEAN_ fromTree, BOOLEAN_ testMode,
                                                                                BOOLEAN_, BOOLEAN_, std::uint32_t)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return WriteDisc(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, WriteKind::Session,
+                     testMode != 0, [&](Engine& e, std::vector<Source>& sources) {
+                         if (!layout)
+                             return BadLayout(exceptionText, exceptionTextSize, systemError, "no session layout");
+                         if (fromTree) {
+                             const ULONG_ tree = layout->m__SESSION_LAYOUT_ENTRY[0].m__ULONG__FileTree;
+                             return TreeSource(e, reinterpret_cast<VERADIVE_HANDLE>(std::uintptr_t{tree}), sources,
+                                               exceptionText, exceptionTextSize, systemError);
+                         }
+                         std::vector<std::string> files;
+                         std::string error;
+                         if (!cvsim::SessionFiles(*layout, files, error))
+                             return BadLayout(exceptionText, exceptionTextSize, systemError, error);
+                         return FileSources(files, sources);
+                     });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(VD_STD_ARGS, VERADIVE_HANDLE,
-                                                                                      BOOLEAN_, BOOLEAN_, BOOLEAN_,
-                                                                                      BOOLEAN_, std::uint32_t)
+
+namespace {
+
+EXCEPTION_NUMBER DiscAtOnceFromTree(const char* function, VD_STD_ARGS, VERADIVE_HANDLE tree, bool testMode)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return WriteDisc(function, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, WriteKind::Disc,
+                     testMode, [&](Engine& e, std::vector<Source>& sources) {
+                         return TreeSource(e, tree, sources, exceptionText, exceptionTextSize, systemError);
+                     });
+}
+
+EXCEPTION_NUMBER DiscAtOnceFromFile(const char* function, VD_STD_ARGS, const DAO_DISC_LAYOUT* layout, bool testMode)
+{
+    return WriteDisc(function, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, WriteKind::Disc,
+                     testMode, [&](Engine&, std::vector<Source>& sources) {
+                         std::vector<std::string> files;
+                         std::string error;
+                         if (!layout)
+                             return BadLayout(exceptionText, exceptionTextSize, systemError, "no disc layout");
+                         if (!cvsim::LayoutFiles(*layout, files, error))
+                             return BadLayout(exceptionText, exceptionTextSize, systemError, error);
+                         return FileSources(files, sources);
+                     });
+}
+
+}  // namespace
+
+// The disc-at-once writes need a blank disc; PQ and raw P-W write the same data here.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(VD_STD_ARGS, VERADIVE_HANDLE tree,
+                                                                                      BOOLEAN_, BOOLEAN_ testMode,
+                                                                                      BOOLEAN_, BOOLEAN_, std::uint32_t)
+{
+    return DiscAtOnceFromTree(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, tree,
+                              testMode != 0);
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree(VD_STD_ARGS,
-                                                                                         VERADIVE_HANDLE, BOOLEAN_,
+                                                                                         VERADIVE_HANDLE tree, BOOLEAN_,
+                                                                                         BOOLEAN_ testMode, BOOLEAN_,
+                                                                                         BOOLEAN_, std::uint32_t)
+{
+    return DiscAtOnceFromTree(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, tree,
+                              testMode != 0);
+}
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile(VD_STD_ARGS,
+                                                                                      DAO_DISC_LAYOUT* layout, BOOLEAN_,
+                                                                                      BOOLEAN_ testMode, BOOLEAN_,
+                                                                                      BOOLEAN_, BOOLEAN_, std::uint32_t)
+{
+    return DiscAtOnceFromFile(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, layout,
+                              testMode != 0);
+}
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(VD_STD_ARGS,
+                                                                                         DAO_DISC_LAYOUT* layout,
+                                                                                         BOOLEAN_, BOOLEAN_ testMode,
                                                                                          BOOLEAN_, BOOLEAN_, BOOLEAN_,
                                                                                          std::uint32_t)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return DiscAtOnceFromFile(__func__, handle, exceptionText, exceptionTextSize, systemError, cdbFailure, layout,
+                              testMode != 0);
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile(VD_STD_ARGS, DAO_DISC_LAYOUT*,
-                                                                                      BOOLEAN_, BOOLEAN_, BOOLEAN_,
-                                                                                      BOOLEAN_, BOOLEAN_,
-                                                                                      std::uint32_t)
+
+// Blanking empties a rewritable disc's image; a full blank reports its progress in tenths, a fast one at once.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARGS, std::uint32_t eraseType)
 {
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
+    return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError,
+                   [&](DriveHandle& h, std::unique_lock<std::mutex>& hold) -> EXCEPTION_NUMBER {
+        if (eraseType != ERASE_TYPE_BLANK_DISC_FULL && eraseType != ERASE_TYPE_BLANK_DISC_FAST) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_INVALID_PARAMETER,
+                 "unknown erase type " + std::to_string(eraseType));
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        const DriveHandle drive = h;
+        hold.unlock();
+        const auto refused = [&](const std::string& message) {
+            return CdbFailed(cdbFailure, exceptionText, exceptionTextSize, systemError, kOpBlank, kIllegalRequest,
+                             kIncompatibleMedium, message);
+        };
+        cvsim::DiscLayout layout;
+        if (const auto r = ReadDisc(drive, kOpBlank, exceptionText, exceptionTextSize, systemError, cdbFailure,
+                                    layout))
+            return r;
+        if (!cvsim::IsErasableKind(drive.drive.disc))
+            return refused("Disc is not rewritable");
+        if (!cvsim::WritesKind(drive.drive.write, drive.drive.disc))
+            return refused("The drive cannot write this disc");
+        std::int64_t total = eraseType == ERASE_TYPE_BLANK_DISC_FULL ? 10 : 1;
+        for (std::int64_t done = 0; done <= total; ++done)
+            if (drive.callback)
+                drive.callback(12, drive.context, &total, &done);
+        File image(CreateFileA(drive.drive.image.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, TRUNCATE_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!image.ok()) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(),
+                 "CreateFile(" + drive.drive.image + ") failed");
+            return EN_SYSTEM_CALL_FAILED;
+        }
+        hold.lock();
+        if (TheEngine().handles.count(&h))
+            h.open = false;
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(VD_STD_ARGS,
-                                                                                         DAO_DISC_LAYOUT*, BOOLEAN_,
-                                                                                         BOOLEAN_, BOOLEAN_, BOOLEAN_,
-                                                                                         BOOLEAN_, std::uint32_t)
-{
-    return NotYet(__func__, exceptionText, exceptionTextSize, systemError);
-}
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARGS, std::uint32_t) { return NotYet(__func__, exceptionText, exceptionTextSize, systemError); }
+
 // The tray: an ejected disc is gone for this handle until it is loaded again.
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS)
 {
@@ -970,34 +1279,157 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_LoadEx(VERADIVE_
         return EN_SUCCESS;
     });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_SetBootImage(VERADIVE_HANDLE, const char*,
-                                                                                  std::uint32_t, std::uint32_t,
-                                                                                  std::uint32_t, std::uint32_t,
-                                                                                  EXCEPTION_TEXT*, std::uint32_t,
-                                                                                  std::int32_t*)
+// ---- File trees ----
+
+namespace {
+
+// The size of an existing file; false (with the failure filled in) for a missing file or a folder.
+bool FileSize(const std::string& path, std::uint64_t& bytes, EXCEPTION_TEXT* text, std::uint32_t size,
+              std::int32_t* systemError)
 {
-    return NotYet(__func__);
+    WIN32_FILE_ATTRIBUTE_DATA info{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &info)) {
+        Fail(text, size, systemError, GetLastError(), "cannot read " + path);
+        return false;
+    }
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        Fail(text, size, systemError, ERROR_ACCESS_DENIED, path + " is a folder");
+        return false;
+    }
+    bytes = (ULONGLONG(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return true;
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_BuildImage(VERADIVE_HANDLE, EXCEPTION_TEXT*,
-                                                                                std::uint32_t, std::int32_t*,
+
+}  // namespace
+
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_CreateFromFile(VERADIVE_HANDLE* tree,
+                                                                                      const char* imageFile,
+                                                                                      EXCEPTION_TEXT* exceptionText,
+                                                                                      std::uint32_t exceptionTextSize,
+                                                                                      std::int32_t* systemError)
+{
+    const char* fn = __func__;
+    return Guard(exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
+        if (!tree) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_INVALID_PARAMETER, "no handle variable");
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        *tree = nullptr;
+        EXCEPTION_NUMBER injected;
+        if (Injected(fn, exceptionText, exceptionTextSize, systemError, injected))
+            return injected;
+        const std::string path = imageFile ? imageFile : "";
+        std::uint64_t bytes = 0;
+        if (!FileSize(path, bytes, exceptionText, exceptionTextSize, systemError))
+            return EN_SYSTEM_CALL_FAILED;
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        auto* t = new FileTree{path};
+        e.trees.insert(t);
+        *tree = t;
+        if (systemError)
+            *systemError = 0;
+        cvsim::CopyText(exceptionText, exceptionTextSize, "");
+        return EN_SUCCESS;
+    });
+}
+
+// The boot image must exist; it is kept but does not change the tree's image.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_SetBootImage(VERADIVE_HANDLE tree,
+                                                                                  const char* bootImage, std::uint32_t,
+                                                                                  std::uint32_t, std::uint32_t,
+                                                                                  std::uint32_t,
+                                                                                  EXCEPTION_TEXT* exceptionText,
+                                                                                  std::uint32_t exceptionTextSize,
+                                                                                  std::int32_t* systemError)
+{
+    return OnTree(__func__, tree, exceptionText, exceptionTextSize, systemError, [&](FileTree& t) {
+        const std::string path = bootImage ? bootImage : "";
+        std::uint64_t bytes = 0;
+        if (!FileSize(path, bytes, exceptionText, exceptionTextSize, systemError))
+            return EN_SYSTEM_CALL_FAILED;
+        t.bootImage = path;
+        return EN_SUCCESS;
+    });
+}
+
+// Building takes the file's size as it is now; the next Read starts at the image's first byte.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_BuildImage(VERADIVE_HANDLE tree,
+                                                                                EXCEPTION_TEXT* exceptionText,
+                                                                                std::uint32_t exceptionTextSize,
+                                                                                std::int32_t* systemError,
                                                                                 std::int32_t, std::uint32_t,
                                                                                 std::uint32_t, const char*,
                                                                                 const char*, const char*)
 {
-    return NotYet(__func__);
+    return OnTree(__func__, tree, exceptionText, exceptionTextSize, systemError, [&](FileTree& t) {
+        std::uint64_t bytes = 0;
+        if (!FileSize(t.image, bytes, exceptionText, exceptionTextSize, systemError))
+            return EN_SYSTEM_CALL_FAILED;
+        t.built = true;
+        t.size = bytes;
+        t.position = 0;
+        return EN_SUCCESS;
+    });
 }
-VERADIVE_API std::uint32_t VDCALL VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(VERADIVE_HANDLE,
+
+// The built image's size (0 before BuildImage or for a handle that is not a tree). An injected failure answers
+// its result as the size's low part.
+VERADIVE_API std::uint32_t VDCALL VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(VERADIVE_HANDLE tree,
                                                                                   std::uint32_t* sizeHigh)
 {
+    std::uint64_t bytes = 0;
+    const EXCEPTION_NUMBER r = OnTree(__func__, tree, nullptr, 0, nullptr, [&](FileTree& t) {
+        bytes = t.built ? t.size : 0;
+        return EN_SUCCESS;
+    });
+    if (r != EN_SUCCESS && r != EN_INVALID_INPUT_PARAMETER)
+        bytes = static_cast<std::uint32_t>(r);
     if (sizeHigh)
-        *sizeHigh = 0;
-    return 0;
+        *sizeHigh = static_cast<std::uint32_t>(bytes >> 32);
+    return static_cast<std::uint32_t>(bytes);
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_Read(VERADIVE_HANDLE, EXCEPTION_TEXT*,
-                                                                          std::uint32_t, std::int32_t*,
-                                                                          std::uint32_t, void*)
+
+// The next Size bytes of the built image.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_Read(VERADIVE_HANDLE tree,
+                                                                          EXCEPTION_TEXT* exceptionText,
+                                                                          std::uint32_t exceptionTextSize,
+                                                                          std::int32_t* systemError,
+                                                                          std::uint32_t size, void* buffer)
 {
-    return NotYet(__func__);
+    return OnTree(__func__, tree, exceptionText, exceptionTextSize, systemError, [&](FileTree& t) {
+        if (!t.built) {
+            Fail(exceptionText, exceptionTextSize, systemError, 0, "the file tree's image is not built");
+            return EN_INVALID_STATE;
+        }
+        if (size > t.size - t.position) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_HANDLE_EOF, "read past the end of the image");
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        if (size == 0)
+            return EN_SUCCESS;
+        if (!buffer) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_INVALID_PARAMETER, "no buffer");
+            return EN_INVALID_INPUT_PARAMETER;
+        }
+        File in(CreateFileA(t.image.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        LARGE_INTEGER at;
+        at.QuadPart = static_cast<LONGLONG>(t.position);
+        DWORD got = 0;
+        if (!in.ok() || !SetFilePointerEx(in.get(), at, nullptr, FILE_BEGIN) ||
+            !ReadFile(in.get(), buffer, size, &got, nullptr)) {
+            Fail(exceptionText, exceptionTextSize, systemError, GetLastError(), "cannot read " + t.image);
+            return EN_GENERAL_READ_ERROR;
+        }
+        if (got < size) {
+            Fail(exceptionText, exceptionTextSize, systemError, ERROR_HANDLE_EOF,
+                 t.image + " is shorter than when the image was built");
+            return EN_GENERAL_READ_ERROR;
+        }
+        t.position += size;
+        return EN_SUCCESS;
+    });
 }
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE) { return NotYet(__func__); }
 // The virtual-drive functions: results and statuses as README.md lists them. Each needs the driver installed.

@@ -1,6 +1,9 @@
 // Helpers of the Windows engine tests: the registry of the private test prefix, the stand-in engine's drive
-// description and failure list, and the lines of the log file.
+// description and failure list, the log writer and callback bridge, and the lines of the log file.
 #pragma once
+
+#include "sbCallBack.h"
+#include "sbLogger.h"
 
 #include <windows.h>
 
@@ -70,6 +73,19 @@ inline std::vector<std::string> LogMessages(const std::string& path)
         lines.push_back(line.size() >= 14 ? line.substr(14) : "<short>" + line);
     }
     return lines;
+}
+
+// A fresh log writer that is on, its file deleted, and a fresh callback bridge with the percentage reset; returns the
+// log file's path. The caller ends both with DoneCallBackEventer and DoneLogger.
+inline std::string StartLogAndCallbackBridge()
+{
+    sbLogger = new TsbLogger;
+    sbLogger->SetEnabled(true);
+    const std::string logFile = sbLogger->LogFileName();
+    DeleteFileA(logFile.c_str());
+    InitCallBackEventer();
+    sbLastPercent = 0;
+    return logFile;
 }
 
 // The failure list the stand-in engine reads on every call (see platform/cvburner16/README.md).

@@ -73,6 +73,9 @@ TEST(Text, FailureTexts)
     EXPECT_EQ(EngineFailureText("VeraDive_CdvdBurnerGrabber_Create", 6, 0x80070015u, text, sizeof text),
               "VeraDive_CdvdBurnerGrabber_Create() failed, exception 6, status -2147024875, text "
               "\"Medium not present\"");
+    // Calls that name themselves in their own way: no parentheses added.
+    EXPECT_EQ(EngineFailureTextAs("VeraDive_CdvdBurnerGrabber_Blank", 8, 0, text, sizeof text),
+              "VeraDive_CdvdBurnerGrabber_Blank failed, exception 8, status 0, text \"Medium not present\"");
     EXPECT_EQ(RedeZidiFailureText("VeraDive_RedeZidi_GetVersion", 5, 0xFFFFFFFFu),
               "VeraDive_RedeZidi_GetVersion() failed, exception 5, status -1");
     char unterminated[1024];

@@ -55,12 +55,7 @@ protected:
         SetEnvironmentVariableA("CVBURNER16_DEVICES", description.c_str());
         SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
         InjectFailures("");
-        sbLogger = new TsbLogger;
-        sbLogger->SetEnabled(true);
-        logFile = sbLogger->LogFileName();
-        DeleteFileA(logFile.c_str());
-        InitCallBackEventer();
-        sbLastPercent = 0;
+        logFile = StartLogAndCallbackBridge();
         sbCallBackEventer->OnWriteProgress = [this](TObject*, std::int32_t p) { progress.push_back(p); };
         smallIso = ProgramFolder() + "small.iso";
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace cvsim;
 
 namespace {
@@ -102,4 +104,55 @@ TEST(SimDisc, RecordsOfAMixedDisc)
     EXPECT_EQ(disc.m__UCHAR__DiscStatus, 2);
     EXPECT_EQ(disc.m__UCHAR__LastSessionLastTrack, 2);
     EXPECT_EQ(WaveHeader(176400).size(), 44u);
+}
+
+TEST(SimDisc, WritersWriteTheKindsTheirWriteMediaName)
+{
+    const Drive cd = DriveWith("[CdRom0]\nwrite = cdr cde\n");
+    EXPECT_TRUE(WritesKind(cd.write, DISC_TYPE_CDR));
+    EXPECT_TRUE(WritesKind(cd.write, DISC_TYPE_CDRW));
+    EXPECT_FALSE(WritesKind(cd.write, DISC_TYPE_DVDR));
+    EXPECT_FALSE(WritesKind(cd.write, DISC_TYPE_CDROM));
+    const Drive dvd = DriveWith("[CdRom0]\nwrite = dvdr dvdplusrw\n");
+    EXPECT_TRUE(WritesKind(dvd.write, DISC_TYPE_DVDRWSR));
+    EXPECT_TRUE(WritesKind(dvd.write, DISC_TYPE_DVDPLUSRW));
+    EXPECT_FALSE(WritesKind(dvd.write, DISC_TYPE_DVDPLUSR));
+    EXPECT_FALSE(WritesKind(dvd.write, DISC_TYPE_BDRE));
+    EXPECT_EQ(CapacityBytes(DISC_TYPE_CDRW), 359847ull * 2048);
+    EXPECT_EQ(CapacityBytes(DISC_TYPE_DVDPLUSRW), 2295104ull * 2048);
+}
+
+TEST(SimDisc, LayoutFileNamesAreReadWithinTheirFieldsAndCounts)
+{
+    auto layout = std::make_unique<DAO_DISC_LAYOUT>();
+    std::vector<std::string> files;
+    std::string error;
+    EXPECT_FALSE(LayoutFiles(*layout, files, error));
+    EXPECT_EQ(error, "the layout counts 0 entries, not 1 to 100");
+
+    // Every entry used; the last name fills its field but for the zero.
+    layout->m__LONG__NumberOfEntries = DAO_DISC_LAYOUT_ENTRY_COUNT;
+    for (auto& entry : layout->m__DAO_DISC_LAYOUT_ENTRY)
+        entry.m__CHAR__FileName[0] = 'a';
+    const std::string longest(LAYOUT_FILE_NAME_SIZE - 1, 'z');
+    longest.copy(layout->m__DAO_DISC_LAYOUT_ENTRY[99].m__CHAR__FileName, longest.size());
+    ASSERT_TRUE(LayoutFiles(*layout, files, error)) << error;
+    ASSERT_EQ(files.size(), 100u);
+    EXPECT_EQ(files[0], "a");
+    EXPECT_EQ(files[99], longest);
+
+    // A name without its zero, an empty name, a count beyond the record.
+    layout->m__DAO_DISC_LAYOUT_ENTRY[99].m__CHAR__FileName[LAYOUT_FILE_NAME_SIZE - 1] = 'z';
+    EXPECT_FALSE(LayoutFiles(*layout, files, error));
+    EXPECT_EQ(error, "entry 99 has no file name ended within its field");
+    layout->m__DAO_DISC_LAYOUT_ENTRY[5].m__CHAR__FileName[0] = 0;
+    EXPECT_FALSE(LayoutFiles(*layout, files, error));
+    EXPECT_EQ(error, "entry 5 has no file name ended within its field");
+    layout->m__LONG__NumberOfEntries = -1;
+    EXPECT_FALSE(LayoutFiles(*layout, files, error));
+
+    auto session = std::make_unique<SESSION_LAYOUT>();
+    session->m__LONG__NumberOfEntries = SESSION_LAYOUT_ENTRY_COUNT + 1;
+    EXPECT_FALSE(SessionFiles(*session, files, error));
+    EXPECT_EQ(error, "the layout counts 101 entries, not 1 to 100");
 }
