@@ -48,7 +48,7 @@ if [ -z "${CVBURNER16_DEVICES:-}" ]; then
 vendor = CORVANTA
 product = DVD-RW SIM
 revision = 1.00
-letter = none
+letter = R
 read = cdr cde dvdrom dvdr dvdram
 write = cdr cde dvdr dvdram test
 disc = dvdrom $(wine_path "$image")

@@ -100,6 +100,22 @@ std::string DescriptionPath()
     return path + "cvburner16.devices.txt";
 }
 
+// A described drive's letter is made known to the system as its device, as the system does for a real drive,
+// unless the letter already stands for something else. The definition lasts as long as the system's session.
+void MakeLettersKnown(const cvsim::Description& description)
+{
+    for (const cvsim::Drive& drive : description.drives) {
+        if (!drive.letter)
+            continue;
+        const char dosName[3] = {drive.letter, ':', 0};
+        const std::string target = "\\Device\\" + drive.name;
+        char current[MAX_PATH] = {};
+        if (QueryDosDeviceA(dosName, current, MAX_PATH))
+            continue;
+        DefineDosDeviceA(DDD_RAW_TARGET_PATH, dosName, target.c_str());
+    }
+}
+
 // Brings the description up to date; call with the engine's lock held.
 void RefreshDescription(Engine& e)
 {
@@ -138,6 +154,7 @@ void RefreshDescription(Engine& e)
     e.description = cvsim::ParseDescription(text);
     for (const auto& err : e.description.errors)
         OutputDebugStringA((path + "(" + std::to_string(err.line) + "): " + err.text + "\n").c_str());
+    MakeLettersKnown(e.description);
 }
 
 void Fail(EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError, std::uint32_t error,
