@@ -75,6 +75,21 @@ void Application::NotifyActivateApp(bool active)
         onActivate();
 }
 
+namespace {
+
+// The key goes to the box or, while it is open, to its list.
+bool IsDroppedList(HWND window)
+{
+    wchar_t name[16] = {};
+    if (!::GetClassNameW(window, name, 16))
+        return false;
+    if (::lstrcmpiW(name, L"ComboLBox") == 0)
+        return true;
+    return ::lstrcmpiW(name, L"ComboBox") == 0 && ::SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0);
+}
+
+}  // namespace
+
 bool Application::HandleMessage(MSG& msg)
 {
     if (msg.message == WM_QUIT) {
@@ -83,6 +98,13 @@ bool Application::HandleMessage(MSG& msg)
     }
     HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
+    // Esc and Enter on an open drop-down list close the list, and only that: neither the form nor the character
+    // the key would make sees them.
+    if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&
+        IsDroppedList(msg.hwnd)) {
+        ::DispatchMessageW(&msg);
+        return true;
+    }
     if (form && msg.message == WM_KEYDOWN) {
         if (form->PreviewKeyDown(msg.wParam))
             return true;

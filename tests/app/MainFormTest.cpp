@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Application.h"
+#include "ComboBox.h"
 #include "Label.h"
 #include "MainForm.h"
 #include "ShellRoutines.h"
@@ -17,9 +18,17 @@ class TestPage : public ui::Form {
 public:
     TestPage() : Form(ui::FormArgs{L"TTestPage", L"", 600, 400}) {}
     ui::Label text;
+    ui::ComboBox choice;
 
 protected:
-    void CreateComponents() override { text.Create(*this, ui::ControlArgs{{{20, 20, 300, 24}}, L"A test page"}); }
+    void CreateComponents() override
+    {
+        text.Create(*this, ui::ControlArgs{{{20, 20, 300, 24}}, L"A test page"});
+        choice.Create(*this, ui::ControlArgs{{{20, 60, 300, 24}}});
+        choice.Add(L"one");
+        choice.Add(L"two");
+        choice.SetItemIndex(0);
+    }
 };
 
 class MainFormTest : public testing::Test {
@@ -87,6 +96,23 @@ TEST_F(MainFormTest, PageSitsUnderTheHeaderWithTenPixelMarginsAndEscReturns)
     EXPECT_TRUE(page->Visible()) << "the page stays embedded underneath";
     EXPECT_EQ(::GetWindow(form->dxtile.Handle(), GW_HWNDPREV), nullptr) << "the start page is in front";
     EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(MainFormTest, EscOnAnOpenDropDownListClosesTheListOnly)
+{
+    form->showtab(*page, 4, L"Add Virtual Drive", L"", true);
+    Pump();
+    ::SetFocus(page->choice.Handle());
+    page->choice.SendMsg(CB_SHOWDROPDOWN, TRUE);
+    ASSERT_TRUE(page->choice.SendMsg(CB_GETDROPPEDSTATE));
+    ::PostMessageW(page->choice.Handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    Pump();
+    EXPECT_FALSE(page->choice.SendMsg(CB_GETDROPPEDSTATE));
+    EXPECT_EQ(app::CurrentTabIndex, 4) << "the page stays";
+
+    ::PostMessageW(page->choice.Handle(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    Pump();
+    EXPECT_EQ(app::CurrentTabIndex, -1) << "with the list closed, Esc returns to the start page";
 }
 
 TEST_F(MainFormTest, EmptyTitleGivesNoHeaderAndAMissingSubtitleAnEmptyLine)
