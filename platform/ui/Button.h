@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "Control.h"
+#include "Theme.h"
+
+#include <commctrl.h>
 
 namespace ui {
 
@@ -18,7 +21,7 @@ public:
     void Click() { SendMsg(BM_CLICK); }
 
 protected:
-    bool OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override
+    bool OnReflect(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override
     {
         if (msg == WM_COMMAND && HIWORD(wp) == BN_CLICKED) {
             if (onClick)
@@ -26,8 +29,21 @@ protected:
             result = 0;
             return true;
         }
+        // Under a dark theme the button paints itself in the theme's colours: the system's visual style would
+        // paint a light face. Every paint of the button, also the immediate ones on press and focus, asks here.
+        if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == NM_CUSTOMDRAW && CurrentTheme().dark) {
+            const auto& cd = *reinterpret_cast<NMCUSTOMDRAW*>(lp);
+            if (cd.dwDrawStage != CDDS_PREPAINT)
+                return false;
+            PaintDark(cd);
+            result = CDRF_SKIPDEFAULT;
+            return true;
+        }
         return false;
     }
+
+private:
+    void PaintDark(const NMCUSTOMDRAW& cd) const;
 };
 
 }  // namespace ui

@@ -43,6 +43,12 @@ protected:
         }
         return false;
     }
+    // Under a dark theme a drop-down list paints its closed box itself: the system's visual style would paint a
+    // light face and frame. An editable box keeps the system's painting around its edit field.
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void PaintDark(HDC dc) const;
 };
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Control.h"
+#include "Theme.h"
 
 namespace ui {
 
@@ -19,6 +20,21 @@ public:
     void SelectAll() { SendMsg(EM_SETSEL, 0, -1); }
 
 protected:
+    // Under a dark theme the sunken edge would stay in the system's light colours: a thin frame in the theme's
+    // border colour (the highlight colour while the field has the focus) takes its place.
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override
+    {
+        if (CurrentTheme().dark) {
+            if (msg == WM_NCPAINT && PaintDarkFrame(Handle(), ::GetFocus() == Handle()))
+                return 0;
+            if (msg == WM_SETFOCUS || msg == WM_KILLFOCUS) {
+                const LRESULT r = Control::OnMessage(msg, wp, lp);
+                ::RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+                return r;
+            }
+        }
+        return Control::OnMessage(msg, wp, lp);
+    }
     bool OnReflect(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override
     {
         if (msg == WM_COMMAND && HIWORD(wp) == EN_CHANGE && onChange) {

@@ -53,4 +53,22 @@ HBRUSH ThemeBrush(COLORREF color)
     return b;
 }
 
+bool PaintDarkFrame(HWND window, bool marked)
+{
+    if (!(::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+        return false;
+    const Theme& t = CurrentTheme();
+    HDC dc = ::GetWindowDC(window);
+    if (!dc)
+        return false;
+    RECT r;
+    ::GetWindowRect(window, &r);
+    ::OffsetRect(&r, -r.left, -r.top);
+    ::FrameRect(dc, &r, ThemeBrush(marked ? t.highlight : t.border));
+    ::InflateRect(&r, -1, -1);
+    ::FrameRect(dc, &r, ThemeBrush(::IsWindowEnabled(window) ? t.edit : t.window));
+    ::ReleaseDC(window, dc);
+    return true;
+}
+
 }  // namespace ui

@@ -16,6 +16,11 @@
 #include "StyleManager.h"
 #include "TestClient.h"
 #include "Theme.h"
+#include "Application.h"
+#include "Button.h"
+#include "ComboBox.h"
+#include "Edit.h"
+#include "Form.h"
 
 namespace fs = std::filesystem;
 
@@ -375,6 +380,78 @@ TEST(StyleManager, ListViewsFollowTheActiveStyle)
     HWND later = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
     EXPECT_EQ(ListView_GetBkColor(later), systemDefault) << "the system's look leaves new list views alone";
     ::DestroyWindow(parent);
+}
+
+// Under a dark style, push buttons, edit fields and drop-down lists paint their faces and frames in the style's
+// colours rather than the system's light ones; the focused field is framed in the highlight colour.
+TEST(StyleManager, ControlsPaintInTheDarkStylesColours)
+{
+    // The program's manifest asks for version 6 of the common controls, whose buttons ask their parent how to
+    // paint; this test program has none, so the controls are made under the program's manifest.
+    ACTCTXW context{sizeof context};
+    const std::wstring manifest = std::filesystem::path(CV_RESOURCES "/app.manifest").wstring();
+    context.lpSource = manifest.c_str();
+    HANDLE actCtx = ::CreateActCtxW(&context);
+    ASSERT_NE(actCtx, INVALID_HANDLE_VALUE);
+    ULONG_PTR cookie = 0;
+    ASSERT_TRUE(::ActivateActCtx(actCtx, &cookie));
+    struct Deactivate {
+        HANDLE ctx;
+        ULONG_PTR cookie;
+        ~Deactivate()
+        {
+            ::DeactivateActCtx(0, cookie);
+            ::ReleaseActCtx(ctx);
+        }
+    } deactivate{actCtx, cookie};
+
+    ui::Application::Instance().Initialize();
+    style::StyleManager::SetStyle(L"Windows10 Dark");
+    const ui::Theme& t = ui::CurrentTheme();
+    ASSERT_TRUE(t.dark);
+
+    class Page : public ui::Form {
+    public:
+        Page() : Form(ui::FormArgs{L"TDarkControlsPage", L"Dark controls", 360, 200}) {}
+        ui::Button button;
+        ui::Edit edit, focused;
+        ui::ComboBox list;
+
+    protected:
+        void CreateComponents() override
+        {
+            button.Create(*this, ui::ControlArgs{{{20, 20, 100, 30}}, L"Refresh"});
+            edit.Create(*this, ui::ControlArgs{{{20, 70, 200, 24}}, L"text"});
+            list.Create(*this, ui::ControlArgs{{{20, 110, 200, 24}}});
+            list.Add(L"All tracks");
+            list.SetItemIndex(0);
+            focused.Create(*this, ui::ControlArgs{{{20, 150, 200, 24}}, L"focus"});
+        }
+    } page;
+    page.Create();
+    page.Show();
+    ::SetForegroundWindow(page.Handle());
+    ::SetFocus(page.focused.Handle());
+    ui::Application::Instance().ProcessMessages();
+    ::RedrawWindow(page.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    HDC screen = ::GetDC(nullptr);
+    const auto at = [&](const ui::Window& w, int x, int y) {
+        const RECT r = tc::ScreenRect(w.Handle());
+        return ::GetPixel(screen, r.left + x, r.top + y);
+    };
+    const auto middle = [](const ui::Window& w) { return (tc::ScreenRect(w.Handle()).bottom - tc::ScreenRect(w.Handle()).top) / 2; };
+    EXPECT_EQ(at(page.button, 0, middle(page.button)), t.border) << "button frame";
+    EXPECT_EQ(at(page.button, 3, middle(page.button)), t.face) << "button face";
+    EXPECT_EQ(at(page.edit, 0, middle(page.edit)), t.border) << "edit frame";
+    EXPECT_EQ(at(page.edit, 1, middle(page.edit)), t.edit) << "edit edge inside the frame";
+    EXPECT_EQ(at(page.list, 0, middle(page.list)), t.border) << "drop-down frame";
+    EXPECT_EQ(at(page.list, 1, 1), t.edit) << "drop-down face";
+    EXPECT_EQ(at(page.focused, 0, middle(page.focused)), t.highlight) << "the focused field";
+    ::ReleaseDC(nullptr, screen);
+    tc::SaveScreenshot(page.Handle(), L"dark-controls");
+
+    style::StyleManager::SetStyle(L"Windows");
 }
 
 // The program, started with a skin whose style file is broken: the error is shown, then the window opens.

@@ -1,0 +1,37 @@
+#include "Button.h"
+
+#include <string>
+
+namespace ui {
+
+void Button::PaintDark(const NMCUSTOMDRAW& cd) const
+{
+    const Theme& t = CurrentTheme();
+    HDC dc = cd.hdc;
+    RECT r = cd.rc;
+    const bool pressed = (cd.uItemState & CDIS_SELECTED) != 0;
+    const bool disabled = (cd.uItemState & CDIS_DISABLED) != 0;
+    const COLORREF back = disabled ? t.face : pressed ? t.pressed : (cd.uItemState & CDIS_HOT) ? t.hot : t.face;
+    // The focused or default button is framed in the highlight colour, as the system marks it.
+    const bool marked = !disabled && (cd.uItemState & (CDIS_FOCUS | CDIS_DEFAULT)) != 0;
+    ::FillRect(dc, &r, ThemeBrush(marked ? t.highlight : t.border));
+    ::InflateRect(&r, -1, -1);
+    ::FillRect(dc, &r, ThemeBrush(back));
+
+    const std::wstring caption = Text();
+    if (caption.empty())
+        return;
+    COLORREF ink = t.faceText;
+    if (disabled)
+        ink = RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
+                  (GetBValue(ink) + GetBValue(back)) / 2);
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMsg(WM_GETFONT)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ink);
+    if (pressed)
+        ::OffsetRect(&r, 1, 1);
+    ::DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    ::SelectObject(dc, oldFont);
+}
+
+}  // namespace ui
