@@ -11,6 +11,7 @@
 #include "SimDisc.h"
 
 #include <windows.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -24,9 +25,6 @@ namespace {
 
 std::atomic<bool> g_started{false};
 HMODULE g_module = nullptr;
-
-// Functions the simulation does not carry yet answer this, so a caller can tell "not there" from a failure.
-constexpr EXCEPTION_NUMBER kOpen = EN_NOT_IMPLEMENTED;
 
 // Machine-wide state lives under the engine vendor's key in HKEY_LOCAL_MACHINE (see README.md).
 constexpr const char* kRedeZidiKey = "Software\\Zidedu Rededivu Software\\RedeZidi";
@@ -179,17 +177,6 @@ bool Injected(const char* function, EXCEPTION_TEXT* text, std::uint32_t size, st
     Fail(text, size, systemError, f->systemError, f->text);
     result = static_cast<EXCEPTION_NUMBER>(f->result);
     return true;
-}
-
-EXCEPTION_NUMBER NotYet(const char* function, EXCEPTION_TEXT* text = nullptr, std::uint32_t size = 0,
-                        std::int32_t* systemError = nullptr)
-{
-    EXCEPTION_NUMBER result = kOpen;
-    try {
-        Injected(function, text, size, systemError, result);
-    } catch (...) {
-    }
-    return result;
 }
 
 // Runs an export's body; anything thrown becomes a failure result.
@@ -855,6 +842,48 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD
 }
 
 // Compression 0 stores the wave file as it is; the simulation carries no audio compressor for the other kinds.
+// A deflate stream in gzip framing, fed in pieces and written out as it fills.
+class GzipWriter {
+public:
+    explicit GzipWriter(int level)
+    {
+        if (level > 0)
+            ok_ = deflateInit2(&z_, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~GzipWriter()
+    {
+        if (ok_)
+            deflateEnd(&z_);
+    }
+    GzipWriter(const GzipWriter&) = delete;
+    GzipWriter& operator=(const GzipWriter&) = delete;
+    bool ok() const { return ok_; }
+
+    bool Write(HANDLE file, const char* data, DWORD size, bool finish)
+    {
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z_.avail_in = size;
+        const int flush = finish ? Z_FINISH : Z_NO_FLUSH;
+        int state;
+        do {
+            char chunk[1 << 14];
+            z_.next_out = reinterpret_cast<Bytef*>(chunk);
+            z_.avail_out = sizeof chunk;
+            state = deflate(&z_, flush);
+            if (state == Z_STREAM_ERROR)
+                return false;
+            const DWORD produced = static_cast<DWORD>(sizeof chunk - z_.avail_out);
+            if (produced && !WriteAll(file, chunk, produced))
+                return false;
+        } while (z_.avail_out == 0 || (finish && state != Z_STREAM_END));
+        return true;
+    }
+
+private:
+    z_stream z_{};
+    bool ok_ = false;
+};
+
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(const char* sourceFile,
                                                                                  const char* targetFile,
                                                                                  std::uint32_t bytesPerSecond,
@@ -867,8 +896,8 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(
         EXCEPTION_NUMBER injected;
         if (Injected(fn, nullptr, 0, nullptr, injected))
             return injected;
-        if (compression != 0)
-            return kOpen;
+        if (compression < 0 || compression > 9)
+            return EN_INVALID_INPUT_PARAMETER;
         if (!sourceFile || !*sourceFile || !targetFile || !*targetFile || bytesPerSecond == 0)
             return EN_INVALID_INPUT_PARAMETER;
         File in(CreateFileA(sourceFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -879,16 +908,22 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(
             return EN_SYSTEM_CALL_FAILED;
         LARGE_INTEGER size{};
         GetFileSizeEx(in.get(), &size);
+        // Compression 0 copies the wave file; 1 to 9 write it as a gzip stream of that deflate level.
+        GzipWriter gzip(compression);
+        if (compression != 0 && !gzip.ok())
+            return EN_SYSTEM_CALL_FAILED;
         std::vector<char> buffer(1 << 16);
         std::int64_t done = 0;
         for (;;) {
             DWORD got = 0;
             if (!ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
                 return EN_SYSTEM_CALL_FAILED;
-            if (got == 0)
-                break;
-            if (!WriteAll(out.get(), buffer.data(), got))
+            const bool last = got == 0;
+            if (compression == 0 ? !last && !WriteAll(out.get(), buffer.data(), got)
+                                 : !gzip.Write(out.get(), buffer.data(), got, last))
                 return EN_SYSTEM_CALL_FAILED;
+            if (last)
+                break;
             done += got;
             if (callback && size.QuadPart > 0)
                 callback(1, static_cast<std::int32_t>(done * 100 / size.QuadPart), context);
@@ -1448,7 +1483,17 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_Read(VERADIV
         return EN_SUCCESS;
     });
 }
-VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE) { return NotYet(__func__); }
+// The simulation makes no UDF volumes: nothing to destroy for an empty handle, any other is not one of ours.
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE volume)
+{
+    const char* fn = __func__;
+    return Guard(nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
+        EXCEPTION_NUMBER injected;
+        if (Injected(fn, nullptr, 0, nullptr, injected))
+            return injected;
+        return volume ? EN_INVALID_INPUT_PARAMETER : EN_SUCCESS;
+    });
+}
 // The virtual-drive functions: results and statuses as README.md lists them. Each needs the driver installed.
 template <class Body>
 EXCEPTION_NUMBER RedeZidiCall(const char* function, std::int32_t* status, Body body)

@@ -126,9 +126,11 @@ TEST_F(EngineSim, InjectedFailuresFillTheCallersBuffersWithinTheirSize)
     EXPECT_STREQ(text, "a rather long exception text");
 }
 
-TEST_F(EngineSim, FunctionsNotSimulatedYetAnswerNotImplemented)
+TEST_F(EngineSim, ThereAreNoUdfVolumesToDestroy)
 {
-    EXPECT_EQ(VeraDive_UDF2_VolumeDestroy(nullptr), EN_NOT_IMPLEMENTED);
+    EXPECT_EQ(VeraDive_UDF2_VolumeDestroy(nullptr), EN_SUCCESS);
+    int notAVolume = 0;
+    EXPECT_EQ(VeraDive_UDF2_VolumeDestroy(&notAVolume), EN_INVALID_INPUT_PARAMETER);
 }
 
 // ---- Writing, blanking and file trees ----

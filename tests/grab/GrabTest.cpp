@@ -12,6 +12,7 @@
 #include "sbTocReader.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "EngineTestSupport.h"
 
@@ -731,12 +732,32 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     EXPECT_EQ(buffer.back(), 100);
     EXPECT_EQ(tempFiles(), before);
 
-    // A compression the engine cannot do: raised, nothing after it, and no temporary file left.
-    messages.clear();
+    // A compression level: the file is the wave file as a gzip stream.
     burner.CompressOptions = 5;
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    const std::string packed = ReadFileText(wave);
+    ASSERT_GE(packed.size(), 18u);
+    EXPECT_EQ(packed.substr(0, 2), "\x1f\x8b");
+    EXPECT_LT(packed.size(), written.size());
+    std::string unpacked(written.size() + 1, '\0');
+    z_stream z{};
+    ASSERT_EQ(inflateInit2(&z, 15 + 16), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    z.next_out = reinterpret_cast<Bytef*>(unpacked.data());
+    z.avail_out = static_cast<uInt>(unpacked.size());
+    EXPECT_EQ(inflate(&z, Z_FINISH), Z_STREAM_END);
+    unpacked.resize(z.total_out);
+    inflateEnd(&z);
+    EXPECT_TRUE(unpacked == written) << "the compressed file does not give back the wave file";
+    EXPECT_EQ(tempFiles(), before);
+
+    // A compression the engine does not know: raised, nothing after it, and no temporary file left.
+    messages.clear();
+    burner.CompressOptions = 42;
     const auto raised = Run(list);
     ASSERT_EQ(raised.size(), 1u);
-    EXPECT_EQ(raised[0], "VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 19");
+    EXPECT_EQ(raised[0], "VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 2");
     EXPECT_FALSE(action.FinalSuccess());
     EXPECT_EQ(messages.back(), (Message{"Grabbing Track # 1", litInfo}));
     EXPECT_EQ(tempFiles(), before);
