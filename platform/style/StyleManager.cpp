@@ -138,6 +138,10 @@ bool IsClass(HWND hwnd, const wchar_t* name)
 // One window, as the active style wants it; `undo` takes back what an earlier non-system style set.
 void StyleWindow(HWND hwnd, bool undo)
 {
+    // The system's own dialogs (file and folder choosers, message boxes) keep the system's look throughout: a
+    // dark list inside a light dialog would be worse than either.
+    if (HWND root = ::GetAncestor(hwnd, GA_ROOT); root && IsClass(root, L"#32770"))
+        return;
     const Entry& e = S().entries[S().active];
     const bool dark = !e.system && e.data.dark;
     const bool child = (::GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;

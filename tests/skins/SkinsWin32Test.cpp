@@ -371,6 +371,10 @@ TEST(StyleManager, ListViewsFollowTheActiveStyle)
     HWND after = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
     EXPECT_EQ(ListView_GetBkColor(after), field) << "a list view created later";
     EXPECT_EQ(ListView_GetTextColor(after), ui::CurrentTheme().editText);
+    HWND systemDialog = ::CreateWindowExW(0, L"#32770", L"", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND inDialog = ::CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD, 0, 0, 100, 100, systemDialog, nullptr, nullptr, nullptr);
+    EXPECT_NE(ListView_GetBkColor(inDialog), field) << "a system dialog's list keeps the system's look";
+    ::DestroyWindow(systemDialog);
 
     style::StyleManager::SetStyle(L"Windows");
     EXPECT_EQ(ListView_GetBkColor(after), ui::SystemTheme().edit);
