@@ -1,6 +1,7 @@
 // A list view in report style: columns, rows of texts, one selection.
 #pragma once
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <functional>
@@ -74,6 +75,9 @@ public:
     }
 
 protected:
+    // Under a dark theme the column headers and the sunken edge take the theme's colours; the rows already do
+    // (the style manager sets them).
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool OnReflect(UINT msg, WPARAM, LPARAM lp, LRESULT& result) override
     {
         if (msg != WM_NOTIFY)
@@ -90,6 +94,8 @@ protected:
     }
 
 private:
+    LRESULT PaintDarkHeader(const NMCUSTOMDRAW& cd) const;
+
     int columns_ = 0;
 };
 

@@ -21,6 +21,7 @@
 #include "ComboBox.h"
 #include "Edit.h"
 #include "Form.h"
+#include "ListView.h"
 
 namespace fs = std::filesystem;
 
@@ -420,6 +421,7 @@ TEST(StyleManager, ControlsPaintInTheDarkStylesColours)
         ui::Button button;
         ui::Edit edit, focused;
         ui::ComboBox list;
+        ui::ListView rows;
 
     protected:
         void CreateComponents() override
@@ -430,6 +432,8 @@ TEST(StyleManager, ControlsPaintInTheDarkStylesColours)
             list.Add(L"All tracks");
             list.SetItemIndex(0);
             focused.Create(*this, ui::ControlArgs{{{20, 150, 200, 24}}, L"focus"});
+            rows.Create(*this, ui::ControlArgs{{{240, 20, 110, 100}}});
+            rows.AddColumn(L"ID", 40);
         }
     } page;
     page.Create();
@@ -452,6 +456,11 @@ TEST(StyleManager, ControlsPaintInTheDarkStylesColours)
     EXPECT_EQ(at(page.list, 0, middle(page.list)), t.border) << "drop-down frame";
     EXPECT_EQ(at(page.list, 1, 1), t.edit) << "drop-down face";
     EXPECT_EQ(at(page.focused, 0, middle(page.focused)), t.highlight) << "the focused field";
+    EXPECT_EQ(at(page.rows, 0, 50), t.border) << "list frame";
+    RECT header{};
+    ::GetWindowRect(ListView_GetHeader(page.rows.Handle()), &header);
+    EXPECT_EQ(::GetPixel(screen, header.left + 30, header.top + 2), t.face) << "a column header";
+    EXPECT_EQ(::GetPixel(screen, header.right - 5, header.top + 2), t.face) << "the header right of the columns";
     ::ReleaseDC(nullptr, screen);
     tc::SaveScreenshot(page.Handle(), L"dark-controls");
 
