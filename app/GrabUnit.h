@@ -18,7 +18,6 @@
 #include "ProgressBar.h"
 #include "SaveDialog.h"
 #include "sbBurner.h"
-#include "sbClasses.h"
 #include "sbCollections.h"
 #include "sbDeviceFinder.h"
 
@@ -80,7 +79,6 @@ private:
     TsbDeviceItem* ChosenDevice() const;
 
     std::unique_ptr<TsbBurner> FBurner;
-    TsbActionList* FActions = nullptr;  // Start makes its own list each run; nothing assigns this one
     // True while a search or a grab of the page runs: its inputs are disabled then, and its handlers ignore what
     // still reaches them.
     bool FBusy = false;

@@ -52,18 +52,7 @@ std::wstring MakeImage()
     wchar_t temp[MAX_PATH] = {};
     ::GetTempPathW(MAX_PATH, temp);
     const std::wstring path = std::wstring(temp) + L"bench.iso";
-    std::string data(2048 * 18, '\0');
-    for (const auto& [sector, kind] : {std::pair{16, 1}, std::pair{17, 255}}) {
-        const size_t o = static_cast<size_t>(sector) * 2048;
-        data[o] = static_cast<char>(kind);
-        data.replace(o + 1, 5, "CD001");
-        data[o + 6] = 1;
-    }
-    data.replace(16 * 2048 + 40, 5, "BENCH");
-    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-    ::CloseHandle(f);
+    tc::WriteTinyIso(path, "BENCH");
     return path;
 }
 

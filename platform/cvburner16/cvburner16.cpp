@@ -194,6 +194,19 @@ EXCEPTION_NUMBER Guard(EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* s
     }
 }
 
+// Runs an export's body unless the tests asked this function to fail; anything thrown becomes a failure result.
+template <class Body>
+EXCEPTION_NUMBER Export(const char* function, EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError,
+                        Body body)
+{
+    return Guard(text, size, systemError, [&]() -> EXCEPTION_NUMBER {
+        EXCEPTION_NUMBER injected;
+        if (Injected(function, text, size, systemError, injected))
+            return injected;
+        return body();
+    });
+}
+
 // Opens the drive that Find picks from the description.
 template <class Find>
 EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPTION_TEXT* text, std::uint32_t size,
@@ -263,12 +276,11 @@ DWORD ReadMachineDword(const char* name, DWORD fallback)
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UpStartEx(std::uint32_t, void*)
 {
-    EXCEPTION_NUMBER injected;
-    if (Injected(__func__, nullptr, 0, nullptr, injected))
-        return injected;
     // Starting twice is harmless: the engine keeps no per-start state.
-    g_started.store(true);
-    return EN_SUCCESS;
+    return Export(__func__, nullptr, 0, nullptr, []() -> EXCEPTION_NUMBER {
+        g_started.store(true);
+        return EN_SUCCESS;
+    });
 }
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Create(VERADIVE_HANDLE* handle,
@@ -324,11 +336,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_CreateExEx(VERAD
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_Destroy(VERADIVE_HANDLE* handle)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, nullptr, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, nullptr, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
         if (!handle)
             return EN_INVALID_INPUT_PARAMETER;
         if (!*handle)
@@ -350,11 +358,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_Destroy(VERADIVE_HANDLE* handle)
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Release(VD_STD_ARGS)
 {
-    const char* fn = __func__;
-    return Guard(exceptionText, exceptionTextSize, systemError, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, exceptionText, exceptionTextSize, systemError, injected))
-            return injected;
+    return Export(__func__, exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
         Engine& e = TheEngine();
         std::lock_guard<std::mutex> hold(e.lock);
         auto* h = static_cast<DriveHandle*>(handle);
@@ -370,11 +374,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Release(VD_STD_A
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_FindDevice(std::uint32_t, std::uint32_t, VERADIVE_CALLBACK callback,
                                                           void* context)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, nullptr, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, nullptr, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
         if (!callback)
             return EN_INVALID_INPUT_PARAMETER;
         std::vector<cvsim::Drive> drives;
@@ -396,11 +396,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_FindDevice(std::uint32_t, std::uin
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetVersion(std::uint32_t* major, std::uint32_t* minor,
                                                                    std::int32_t* status)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, status, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, status, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, status, [&]() -> EXCEPTION_NUMBER {
         // The driver answers when the driver tool recorded it as installed.
         if (ReadMachineDword("DriverInstalled", 0) == 0) {
             if (status)
@@ -422,11 +418,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_GetVersion(std::uint32_t*
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_GetDeviceNameByDeviceAddress(UCHAR_ portId, UCHAR_ busId,
                                                                             UCHAR_ targetId, UCHAR_ lun, char* name)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, nullptr, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, nullptr, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
         if (!name)
             return EN_INVALID_INPUT_PARAMETER;
         Engine& e = TheEngine();
@@ -517,10 +509,7 @@ EXCEPTION_NUMBER OnHandle(const char* function, VERADIVE_HANDLE handle, std::set
                           const char* notOne, EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError,
                           Body body)
 {
-    return Guard(text, size, systemError, [&]() -> EXCEPTION_NUMBER {
-        EXCEPTION_NUMBER injected;
-        if (Injected(function, text, size, systemError, injected))
-            return injected;
+    return Export(function, text, size, systemError, [&]() -> EXCEPTION_NUMBER {
         Engine& e = TheEngine();
         std::unique_lock<std::mutex> hold(e.lock);
         auto* object = static_cast<Object*>(handle);
@@ -751,11 +740,10 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GetRPC(VD_STD_AR
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_SetFastReadTOC(BOOLEAN_ fast)
 {
-    EXCEPTION_NUMBER injected;
-    if (Injected(__func__, nullptr, 0, nullptr, injected))
-        return injected;
-    g_fastReadToc.store(fast != 0);
-    return EN_SUCCESS;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
+        g_fastReadToc.store(fast != 0);
+        return EN_SUCCESS;
+    });
 }
 
 VERADIVE_API BOOLEAN_ VDCALL VeraDive_GetFastReadTOC() { return g_fastReadToc.load() ? 1 : 0; }
@@ -891,11 +879,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_DuzeDeru_UncompressedFileCompress(
                                                                                  void* context,
                                                                                  VERADIVE_DUZEDERU_COMPRESSION compression)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, nullptr, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
         if (compression < 0 || compression > 9)
             return EN_INVALID_INPUT_PARAMETER;
         if (!sourceFile || !*sourceFile || !targetFile || !*targetFile || bytesPerSecond == 0)
@@ -1486,11 +1470,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_Read(VERADIV
 // The simulation makes no UDF volumes: nothing to destroy for an empty handle, any other is not one of ours.
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE volume)
 {
-    const char* fn = __func__;
-    return Guard(nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
-        EXCEPTION_NUMBER injected;
-        if (Injected(fn, nullptr, 0, nullptr, injected))
-            return injected;
+    return Export(__func__, nullptr, 0, nullptr, [&]() -> EXCEPTION_NUMBER {
         return volume ? EN_INVALID_INPUT_PARAMETER : EN_SUCCESS;
     });
 }
@@ -1498,10 +1478,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_UDF2_VolumeDestroy(VERADIVE_HANDLE
 template <class Body>
 EXCEPTION_NUMBER RedeZidiCall(const char* function, std::int32_t* status, Body body)
 {
-    return Guard(nullptr, 0, status, [&] {
-        EXCEPTION_NUMBER injected;
-        if (Injected(function, nullptr, 0, status, injected))
-            return injected;
+    return Export(function, nullptr, 0, status, [&]() -> EXCEPTION_NUMBER {
         cvsim::Outcome outcome{EN_SYSTEM_CALL_FAILED, ERROR_FILE_NOT_FOUND};
         if (ReadMachineDword("DriverInstalled", 0) != 0)
             outcome = body();

@@ -21,10 +21,7 @@ void Button::PaintDark(const NMCUSTOMDRAW& cd) const
     const std::wstring caption = Text();
     if (caption.empty())
         return;
-    COLORREF ink = t.faceText;
-    if (disabled)
-        ink = RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
-                  (GetBValue(ink) + GetBValue(back)) / 2);
+    const COLORREF ink = disabled ? Fade(t.faceText, back) : t.faceText;
     HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(SendMsg(WM_GETFONT)));
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ink);

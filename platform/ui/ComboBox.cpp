@@ -37,10 +37,7 @@ void ComboBox::PaintDark(HDC dc) const
     // The arrow: a small chevron centred in a square at the right end.
     const int button = r.bottom - r.top;
     RECT arrow = {r.right - button, r.top, r.right, r.bottom};
-    COLORREF ink = enabled ? t.editText
-                           : RGB((GetRValue(t.editText) + GetRValue(back)) / 2,
-                                 (GetGValue(t.editText) + GetGValue(back)) / 2,
-                                 (GetBValue(t.editText) + GetBValue(back)) / 2);
+    COLORREF ink = enabled ? t.editText : Fade(t.editText, back);
     const int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;
     const int half = button / 4 > 2 ? button / 4 : 2;
     HPEN pen = ::CreatePen(PS_SOLID, 1, ink);

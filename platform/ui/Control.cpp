@@ -4,6 +4,15 @@
 
 namespace ui {
 
+// The form lays the new control out with the others and gives it the form's font unless it has its own.
+void Control::JoinForm(Form& parent, const ControlArgs& a)
+{
+    const bool ownFont = a.font != FontSpec{};
+    parent.AddChild(*this, a.layout, ownFont ? &a.font : nullptr);
+    if (!ownFont)
+        SetFont(parent.FormFont(), false);
+}
+
 bool Control::CreateIn(Form& parent, const wchar_t* className, const ControlArgs& a, DWORD style, DWORD exStyle)
 {
     parent_ = &parent;
@@ -13,10 +22,7 @@ bool Control::CreateIn(Form& parent, const wchar_t* className, const ControlArgs
     if (!CreateControl(className, a.text.c_str(), style | a.style | visible | WS_CLIPSIBLINGS, exStyle | a.exStyle, r.left, r.top,
                        r.width, r.height, parent.Handle(), a.id))
         return false;
-    const bool ownFont = a.font != FontSpec{};
-    parent.AddChild(*this, a.layout, ownFont ? &a.font : nullptr);
-    if (!ownFont)
-        SetFont(parent.FormFont(), false);
+    JoinForm(parent, a);
     return true;
 }
 
@@ -29,10 +35,7 @@ bool Control::CreateOwnIn(Form& parent, const wchar_t* className, const ControlA
                    r.top, r.width, r.height, parent.Handle(),
                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(a.id))))
         return false;
-    const bool ownFont = a.font != FontSpec{};
-    parent.AddChild(*this, a.layout, ownFont ? &a.font : nullptr);
-    if (!ownFont)
-        SetFont(parent.FormFont(), false);
+    JoinForm(parent, a);
     return true;
 }
 

@@ -44,6 +44,8 @@ protected:
                      DWORD exStyle = 0);
 
 private:
+    void JoinForm(Form& parent, const ControlArgs& args);
+
     Form* parent_ = nullptr;
 };
 

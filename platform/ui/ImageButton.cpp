@@ -101,11 +101,7 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);
         // A disabled button's caption fades halfway into the background.
-        COLORREF ink = t.windowText;
-        if (dis.itemState & ODS_DISABLED)
-            ink = RGB((GetRValue(t.windowText) + GetRValue(back)) / 2, (GetGValue(t.windowText) + GetGValue(back)) / 2,
-                      (GetBValue(t.windowText) + GetBValue(back)) / 2);
-        ::SetTextColor(dc, ink);
+        ::SetTextColor(dc, (dis.itemState & ODS_DISABLED) ? Fade(t.windowText, back) : t.windowText);
         ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
     }
     if ((dis.itemState & ODS_FOCUS) && !(dis.itemState & ODS_NOFOCUSRECT)) {

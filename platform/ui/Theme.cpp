@@ -53,6 +53,12 @@ HBRUSH ThemeBrush(COLORREF color)
     return b;
 }
 
+COLORREF Fade(COLORREF ink, COLORREF back)
+{
+    return RGB((GetRValue(ink) + GetRValue(back)) / 2, (GetGValue(ink) + GetGValue(back)) / 2,
+               (GetBValue(ink) + GetBValue(back)) / 2);
+}
+
 bool PaintDarkFrame(HWND window, bool marked)
 {
     if (!(::GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))

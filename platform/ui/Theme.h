@@ -27,6 +27,8 @@ void SetCurrentTheme(const Theme& theme);
 Theme SystemTheme();
 // Brushes of the current theme's colours, owned by the theme.
 HBRUSH ThemeBrush(COLORREF color);
+// The colour halfway between two: a disabled control's text faded into its background.
+COLORREF Fade(COLORREF ink, COLORREF back);
 // Paints a window's client edge as a frame of the current theme: one line of the border colour (the highlight
 // colour when `marked`) and the field's colour inside. False when the window has no client edge.
 bool PaintDarkFrame(HWND window, bool marked);

@@ -51,18 +51,7 @@ std::int32_t AddDevice(const char* volume)
     char temp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, temp);
     const std::string path = std::string(temp) + volume + ".iso";
-    std::string data(2048 * 18, '\0');
-    for (const auto& [sector, kind] : {std::pair{16, 1}, std::pair{17, 255}}) {
-        const size_t o = static_cast<size_t>(sector) * 2048;
-        data[o] = static_cast<char>(kind);
-        data.replace(o + 1, 5, "CD001");
-        data[o + 6] = 1;
-    }
-    data.replace(16 * 2048 + 40, std::strlen(volume), volume);
-    HANDLE f = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    ::WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-    ::CloseHandle(f);
+    tc::WriteTinyIso(std::wstring(path.begin(), path.end()), volume);
     std::int32_t target = -1, status = 0;
     VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, path.c_str(), &target, 0, &status);
     return target;

@@ -116,19 +116,8 @@ Device AddDevice(const std::wstring& image)
 // A small image with an ISO 9660 primary volume descriptor naming `volume`.
 std::wstring MakeIso(const std::wstring& name, const char* volume)
 {
-    std::string data(2048 * 18, '\0');
-    const size_t pvd = 16 * 2048, end = 17 * 2048;
-    data[pvd] = 1;
-    data.replace(pvd + 1, 5, "CD001");
-    data[pvd + 6] = 1;
-    std::string id(volume);
-    id.resize(32, ' ');
-    data.replace(pvd + 40, 32, id);
-    data[end] = static_cast<char>(255);
-    data.replace(end + 1, 5, "CD001");
-    data[end + 6] = 1;
     const std::wstring path = TempFolder() + name;
-    std::ofstream(std::filesystem::path(path), std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    tc::WriteTinyIso(path, volume);
     return path;
 }
 

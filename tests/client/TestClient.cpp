@@ -267,4 +267,26 @@ void Click(HWND hwnd, int x, int y)
     ::SendInput(2, press, sizeof(INPUT));
 }
 
+bool WriteTinyIso(const std::wstring& path, const std::string& volume)
+{
+    std::string data(2048 * 18, '\0');
+    for (const auto& [sector, kind] : {std::pair{16, 1}, std::pair{17, 255}}) {
+        const size_t o = static_cast<size_t>(sector) * 2048;
+        data[o] = static_cast<char>(kind);
+        data.replace(o + 1, 5, "CD001");
+        data[o + 6] = 1;
+    }
+    std::string id = volume.substr(0, 32);
+    id.resize(32, ' ');
+    data.replace(16 * 2048 + 40, 32, id);
+    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (f == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = ::WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+                    written == data.size();
+    ::CloseHandle(f);
+    return ok;
+}
+
 }  // namespace tc

@@ -70,4 +70,8 @@ void Click(HWND hwnd, int x = -1, int y = -1);
 // path under Wine); does nothing when it is not set. Returns the file written, or empty.
 std::wstring SaveScreenshot(HWND hwnd, const std::wstring& name);
 
+// Writes a small disc image (18 sectors) whose ISO 9660 primary volume descriptor names `volume` (at most 32
+// characters), followed by the set terminator. False when the file cannot be written.
+bool WriteTinyIso(const std::wstring& path, const std::string& volume);
+
 }  // namespace tc

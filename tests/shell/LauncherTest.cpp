@@ -81,8 +81,9 @@ protected:
 
 TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
 {
-    if (iconsBefore >= 0)
+    if (iconsBefore >= 0) {
         EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() > iconsBefore; })) << "one more icon";
+    }
     EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, launcher.Id(), true).empty()) << "no window shown";
     EXPECT_FALSE(tc::Visible(MainWindowOf(launcher.Id())));
 
@@ -90,8 +91,9 @@ TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
     ASSERT_TRUE(second.Start(Program(), L"-tray"));
     EXPECT_TRUE(second.WaitExit(10000));
     EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, second.Id(), false).empty());
-    if (iconsBefore >= 0)
+    if (iconsBefore >= 0) {
         EXPECT_LE(TrayIconCount(), iconsBefore + 1) << "the second launcher adds no icon";
+    }
     EXPECT_TRUE(launcher.Running());
 }
 
@@ -140,8 +142,9 @@ TEST_F(Launcher, MenuOffersWizardAndExitAndExitEndsTheProcess)
     ClickMenuItem(menu, 1, 2);
     EXPECT_TRUE(launcher.WaitExit(10000)) << "Exit ends the launcher";
     EXPECT_EQ(launcher.ExitCode(), 0u);
-    if (iconsRunning >= 0)
+    if (iconsRunning >= 0) {
         EXPECT_TRUE(tc::WaitFor([&] { return TrayIconCount() < iconsRunning; })) << "the icon goes with it";
+    }
 }
 
 TEST_F(Launcher, WizardStartsTheProgramAgainInMainWindowMode)
