@@ -1,5 +1,6 @@
 // The program's resource strings. Their texts are in resources/strings.rc; load them with rt::LoadResString so
-// the language set-up can translate them.
+// the language set-up can translate them. The records are writable (constinit, not constexpr): the start-up
+// rewrite of the language set-up changes some of them in place.
 #pragma once
 
 #include "ResString.h"
@@ -32,6 +33,7 @@ enum AppStringId : unsigned {
     IdsColumnDeviceType = 4110,
     IdsColumnDriveLetter = 4111,
     IdsColumnDriveLabel = 4112,
+    IdsImagePathNotAnsi = 4113,
 };
 
 // The launcher, the options page and the help pages.
@@ -41,33 +43,34 @@ enum ShellStringId : unsigned {
     IdsConfigurationClose = 4302,
 };
 
-inline constexpr rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
-inline constexpr rt::TResStringRec SHelp{&rt::HInstance, IdsHelp};                  // "&Help"
-inline constexpr rt::TResStringRec SOptions{&rt::HInstance, IdsOptions};            // "Options"
-inline constexpr rt::TResStringRec SActions{&rt::HInstance, IdsActions};            // "Actions"
-inline constexpr rt::TResStringRec SAddVirtualDrive{&rt::HInstance, IdsAddVirtualDrive};
-inline constexpr rt::TResStringRec SAddVirtualDriveSub{&rt::HInstance, IdsAddVirtualDriveSub};
-inline constexpr rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemoveVirtualDrive};
-inline constexpr rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
-inline constexpr rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
-inline constexpr rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
+inline constinit rt::TResStringRec SVirtualDrive{&rt::HInstance, IdsVirtualDrive};  // "&Virtual Drive"
+inline constinit rt::TResStringRec SHelp{&rt::HInstance, IdsHelp};                  // "&Help"
+inline constinit rt::TResStringRec SOptions{&rt::HInstance, IdsOptions};            // "Options"
+inline constinit rt::TResStringRec SActions{&rt::HInstance, IdsActions};            // "Actions"
+inline constinit rt::TResStringRec SAddVirtualDrive{&rt::HInstance, IdsAddVirtualDrive};
+inline constinit rt::TResStringRec SAddVirtualDriveSub{&rt::HInstance, IdsAddVirtualDriveSub};
+inline constinit rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemoveVirtualDrive};
+inline constinit rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
+inline constinit rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
+inline constinit rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
 
 // The virtual-drive pages and their openers; texts in resources/strings.rc.
-inline constexpr rt::TResStringRec SDriversMissing{&rt::HInstance, IdsDriversMissing};
-inline constexpr rt::TResStringRec SDriversAbout{&rt::HInstance, IdsDriversAbout};
-inline constexpr rt::TResStringRec SStart{&rt::HInstance, IdsStart};
-inline constexpr rt::TResStringRec SClose{&rt::HInstance, IdsClose};
-inline constexpr rt::TResStringRec SCreateOnRestart{&rt::HInstance, IdsCreateOnRestart};
-inline constexpr rt::TResStringRec SSelectImageFile{&rt::HInstance, IdsSelectImageFile};
-inline constexpr rt::TResStringRec SCreateDriveError{&rt::HInstance, IdsCreateDriveError};
-inline constexpr rt::TResStringRec SCreateDriveDone{&rt::HInstance, IdsCreateDriveDone};
-inline constexpr rt::TResStringRec SColumnId{&rt::HInstance, IdsColumnId};
-inline constexpr rt::TResStringRec SColumnDeviceName{&rt::HInstance, IdsColumnDeviceName};
-inline constexpr rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDeviceType};
-inline constexpr rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
-inline constexpr rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
-inline constexpr rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
-inline constexpr rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
-inline constexpr rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"
+inline constinit rt::TResStringRec SDriversMissing{&rt::HInstance, IdsDriversMissing};
+inline constinit rt::TResStringRec SDriversAbout{&rt::HInstance, IdsDriversAbout};
+inline constinit rt::TResStringRec SStart{&rt::HInstance, IdsStart};
+inline constinit rt::TResStringRec SClose{&rt::HInstance, IdsClose};
+inline constinit rt::TResStringRec SCreateOnRestart{&rt::HInstance, IdsCreateOnRestart};
+inline constinit rt::TResStringRec SSelectImageFile{&rt::HInstance, IdsSelectImageFile};
+inline constinit rt::TResStringRec SCreateDriveError{&rt::HInstance, IdsCreateDriveError};
+inline constinit rt::TResStringRec SCreateDriveDone{&rt::HInstance, IdsCreateDriveDone};
+inline constinit rt::TResStringRec SColumnId{&rt::HInstance, IdsColumnId};
+inline constinit rt::TResStringRec SColumnDeviceName{&rt::HInstance, IdsColumnDeviceName};
+inline constinit rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDeviceType};
+inline constinit rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
+inline constinit rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
+inline constinit rt::TResStringRec SImagePathNotAnsi{&rt::HInstance, IdsImagePathNotAnsi};
+inline constinit rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
+inline constinit rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
+inline constinit rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"
 
 }  // namespace app

@@ -4,7 +4,7 @@ namespace app::CVBStrings {
 
 namespace {
 
-const rt::TResStringRec* const kRewriteList[] = {
+rt::TResStringRec* const kRewriteList[] = {
     &SAppNameImages,
     &SAppNameImageGrabber,
     &SSelectTracksToBeCopiedToISOImage,
@@ -165,6 +165,6 @@ const rt::TResStringRec* const kRewriteList[] = {
 
 }  // namespace
 
-std::span<const rt::TResStringRec* const> RewriteList() { return kRewriteList; }
+std::span<rt::TResStringRec* const> RewriteList() { return kRewriteList; }
 
 }  // namespace app::CVBStrings

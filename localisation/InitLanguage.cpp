@@ -73,17 +73,19 @@ std::wstring GetUserLocaleInfo(LCTYPE type)
 
 std::wstring ReadLanguageString(const std::wstring& s) { return ReadLanguageString(s, WideToAnsi, AnsiToWide); }
 
-bool ReplaceResourceString(const rt::TResStringRec* rec, const std::wstring& text)
+bool ReplaceResourceString(rt::TResStringRec* rec, const std::wstring& text)
 {
     if (!rec)
         return false;
-    // The records lie in read-only pages. Writable is enough; a page that already runs code keeps doing so.
+    // The program's records are writable variables; a record handed in from elsewhere (a mapped view, a page a
+    // loader protected) is made writable for the moment of the write. A page that already runs code keeps doing
+    // so.
     MEMORY_BASIC_INFORMATION page{};
     if (!::VirtualQuery(rec, &page, sizeof(page)))
         return false;
     const DWORD executable = PAGE_EXECUTE | PAGE_EXECUTE_READ | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
     const DWORD writable = (page.Protect & executable) ? PAGE_EXECUTE_READWRITE : PAGE_READWRITE;
-    auto* target = const_cast<rt::TResStringRec*>(rec);
+    rt::TResStringRec* target = rec;
     DWORD old = 0;
     if (!::VirtualProtect(target, sizeof(*target), writable, &old))
         return false;
@@ -95,14 +97,14 @@ bool ReplaceResourceString(const rt::TResStringRec* rec, const std::wstring& tex
     return true;
 }
 
-void RewriteResourceStrings(std::span<const rt::TResStringRec* const> records)
+void RewriteResourceStrings(std::span<rt::TResStringRec* const> records)
 {
-    for (const rt::TResStringRec* rec : records)
+    for (rt::TResStringRec* rec : records)
         ReplaceResourceString(rec, ReadLanguageString(rt::LoadResString(rec)));
 }
 
 void InitLanguage(std::wstring& languageCode, const std::wstring& programFolder,
-                  std::span<const rt::TResStringRec* const> rewriteList)
+                  std::span<rt::TResStringRec* const> rewriteList)
 {
     using namespace app::CVStrings;
     LanguageMarker.clear();

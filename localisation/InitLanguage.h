@@ -19,15 +19,15 @@ std::wstring ReadLanguageString(const std::wstring& s);
 
 // Points the record at a copy of `text` that lives until the process ends. False (and the record unchanged) when
 // the record cannot be made writable.
-bool ReplaceResourceString(const rt::TResStringRec* rec, const std::wstring& text);
+bool ReplaceResourceString(rt::TResStringRec* rec, const std::wstring& text);
 
 // Loads each record through the translating loader, rewrites the text and makes it the record's text.
-void RewriteResourceStrings(std::span<const rt::TResStringRec* const> records);
+void RewriteResourceStrings(std::span<rt::TResStringRec* const> records);
 
 // Chooses the language (registry, the setup's choice, the user's locale), gives the library the program's
 // "lang\" folder and the culture, installs the post-filter and rewrites `rewriteList`. languageCode receives the
 // chosen code.
 void InitLanguage(std::wstring& languageCode, const std::wstring& programFolder,
-                  std::span<const rt::TResStringRec* const> rewriteList);
+                  std::span<rt::TResStringRec* const> rewriteList);
 
 }  // namespace loc

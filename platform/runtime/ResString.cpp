@@ -15,8 +15,15 @@ std::wstring LoadFromTable(HMODULE module, unsigned id)
 
 }  // namespace
 
-// Kept out of line and un-inlined: the localisation replaces its entry at start-up.
-__attribute__((noinline)) std::wstring LoadResString(const TResStringRec* rec)
+// The localisation overwrites this function's first bytes at start-up, so every call must reach this one body:
+// never inlined into a caller, never cloned into a specialised copy (constant propagation, scalar replacement)
+// that callers would call instead, and never merged with another function of the same code.
+#if defined(__GNUC__) && !defined(__clang__)
+#define CV_PATCHABLE_ENTRY __attribute__((noipa))
+#else
+#define CV_PATCHABLE_ENTRY __attribute__((noinline))
+#endif
+CV_PATCHABLE_ENTRY std::wstring LoadResString(const TResStringRec* rec)
 {
     if (!rec)
         return {};

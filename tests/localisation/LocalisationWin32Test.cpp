@@ -1,10 +1,11 @@
 // Under Wine: the language library through its exports, the redirected resource-string loader end to end, the
-// start-up rewrite of records in read-only memory, the language set-up from the registry, the language table
+// start-up rewrite of records (and of one in a read-only view it cannot change), the language set-up from the registry, the language table
 // from a lang folder with good and broken files, and the program started with German chosen in the registry.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include "CVBStrings.h"
 #include "CVLanguages.h"
 #include "InitLanguage.h"
 #include "LocalisationTestIds.h"
@@ -83,10 +84,10 @@ constexpr rt::TResStringRec kMissing{&rt::HInstance, IdsTestMissing};
 constexpr rt::TResStringRec kLong{&rt::HInstance, IdsTestLong};
 constexpr rt::TResStringRec kUntranslated{&rt::HInstance, IdsTestUntranslated};
 constexpr rt::TResStringRec kEmptyTranslation{&rt::HInstance, IdsTestEmptyTranslation};
-// Records the start-up rewrite changes; in read-only memory like every record of the program.
-constexpr rt::TResStringRec kToRewrite{&rt::HInstance, IdsTestToRewrite};
-constexpr rt::TResStringRec kGreek{&rt::HInstance, IdsTestGreek};
-constexpr rt::TResStringRec kSetUpRewrite{&rt::HInstance, IdsTestHello2};
+// Records the start-up rewrite changes; writable variables like every record of the program.
+constinit rt::TResStringRec kToRewrite{&rt::HInstance, IdsTestToRewrite};
+constinit rt::TResStringRec kGreek{&rt::HInstance, IdsTestGreek};
+constinit rt::TResStringRec kSetUpRewrite{&rt::HInstance, IdsTestHello2};
 
 std::uintptr_t IdentifierOf(const rt::TResStringRec& rec)
 {
@@ -124,14 +125,14 @@ TEST_F(Redirection, PostFilterOnceInstalled)
 // A record in a read-only view of a file: its protection cannot be raised.
 struct ReadOnlyRecord {
     HANDLE file = INVALID_HANDLE_VALUE, mapping = nullptr;
-    const rt::TResStringRec* rec = nullptr;
+    rt::TResStringRec* rec = nullptr;
     explicit ReadOnlyRecord(const rt::TResStringRec& value)
     {
         const std::wstring path = TempRoot() + L"record.bin";
         WriteBytes(path, std::string(reinterpret_cast<const char*>(&value), sizeof(value)));
         file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
         mapping = ::CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-        rec = static_cast<const rt::TResStringRec*>(::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+        rec = static_cast<rt::TResStringRec*>(::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
     }
     ~ReadOnlyRecord()
     {
@@ -141,20 +142,36 @@ struct ReadOnlyRecord {
     }
 };
 
-TEST_F(Redirection, StartUpRewriteOfReadOnlyRecords)
+bool Writable(const void* address)
 {
     MEMORY_BASIC_INFORMATION page{};
-    ASSERT_TRUE(::VirtualQuery(&kToRewrite, &page, sizeof(page)));
-    EXPECT_EQ(page.Protect, static_cast<DWORD>(PAGE_READONLY)) << "the record should lie in read-only memory";
+    if (!::VirtualQuery(address, &page, sizeof(page)))
+        return false;
+    return (page.Protect & (PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY)) != 0;
+}
+
+// The rewrite changes records in place, so they must be variables: a record the compiler took for a constant
+// would lie in read-only memory, and its readers might never look at it again.
+TEST(ResourceRecords, EveryRecordTheStartUpRewriteChangesIsWritableStorage)
+{
+    const auto records = app::CVBStrings::RewriteList();
+    ASSERT_FALSE(records.empty());
+    for (const rt::TResStringRec* rec : records)
+        EXPECT_TRUE(Writable(rec)) << "record of string " << rec->Identifier;
+}
+
+TEST_F(Redirection, StartUpRewriteOfRecords)
+{
+    EXPECT_TRUE(Writable(&kToRewrite));
 
     ReadOnlyRecord stuck(kHello);
     ASSERT_NE(stuck.rec, nullptr);
     DWORD old = 0;
-    if (::VirtualProtect(const_cast<rt::TResStringRec*>(stuck.rec), sizeof(*stuck.rec), PAGE_READWRITE, &old))
+    if (::VirtualProtect(stuck.rec, sizeof(*stuck.rec), PAGE_READWRITE, &old))
         GTEST_SKIP() << "this system lets a read-only file view become writable";
 
     loc::OnLocalString = loc::FilterTranslatedString;
-    const rt::TResStringRec* list[] = {stuck.rec, &kToRewrite, nullptr, &kGreek};
+    rt::TResStringRec* list[] = {stuck.rec, &kToRewrite, nullptr, &kGreek};
     loc::RewriteResourceStrings(list);
 
     EXPECT_EQ(stuck.rec->Identifier, static_cast<std::uintptr_t>(IdsTestHello)) << "kept its string-table id";
@@ -163,7 +180,7 @@ TEST_F(Redirection, StartUpRewriteOfReadOnlyRecords)
     ASSERT_GE(IdentifierOf(kToRewrite), 0x10000u);
     // The escapes decoded and 2010 settled as 2015 (the filter alone keeps 2010), "%APPNAME%" filled in.
     EXPECT_STREQ(reinterpret_cast<const wchar_t*>(IdentifierOf(kToRewrite)), L"Zeile\r\n(c) 2015 Corvanta 2022");
-    EXPECT_EQ(::VirtualQuery(&kToRewrite, &page, sizeof(page)) ? page.Protect : 0u, static_cast<DWORD>(PAGE_READONLY));
+    EXPECT_TRUE(Writable(&kToRewrite)) << "the record's page keeps its protection";
     // Later loads read the rewritten text, look it up again and filter the answer again.
     EXPECT_EQ(rt::LoadResString(&kToRewrite), L"looked up again 2015");
 
@@ -228,7 +245,7 @@ TEST_F(Redirection, LanguageSetUpFromTheRegistry)
         RegistryValue user(HKEY_CURRENT_USER, kGeneral, L"Language", L"FR");
         RegistryValue machine(HKEY_LOCAL_MACHINE, kGeneral, L"Language", L"G");
         std::wstring code = L"before";
-        const rt::TResStringRec* list[] = {&kSetUpRewrite};
+        rt::TResStringRec* list[] = {&kSetUpRewrite};
         loc::InitLanguage(code, folder, list);
         EXPECT_EQ(code, L"G");
         EXPECT_EQ(app::CVStrings::UICulture, L"G");
