@@ -20,6 +20,8 @@ using ui::ControlArgs;
 // Header and button geometry at 96 pixels per inch, as the form is designed.
 constexpr int kHeaderHeight = 89;
 constexpr int kPageMargin = 10;
+// How near (at 96 pixels per inch) an edge dragged towards the work area's edge must come to snap onto it.
+constexpr int kSnapDistance = 10;
 
 }  // namespace
 
@@ -30,6 +32,8 @@ TMainForm::TMainForm()
 
 TMainForm::~TMainForm()
 {
+    // The application's activation handler calls into this window: it goes with it.
+    ui::Application::Instance().onActivate = nullptr;
     if (MainForm == this)
         MainForm = nullptr;
 }
@@ -105,6 +109,47 @@ void TMainForm::FormCreate()
         SelectSkin(SkinFile);
 
     BuildTilePage();
+}
+
+// The window snaps to the edges of its monitor's work area while the user drags it; moves made by the program
+// (the placement restored at start) land where they are put.
+LRESULT TMainForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
+{
+    switch (msg) {
+    case WM_ENTERSIZEMOVE:
+        moving_ = true;
+        break;
+    case WM_EXITSIZEMOVE:
+        moving_ = false;
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (moving_)
+            SnapToWorkArea(*reinterpret_cast<WINDOWPOS*>(lp));
+        break;
+    }
+    return Form::OnMessage(msg, wp, lp);
+}
+
+void TMainForm::SnapToWorkArea(WINDOWPOS& pos) const
+{
+    if (pos.flags & SWP_NOMOVE || ::IsZoomed(Handle()) || ::IsIconic(Handle()))
+        return;
+    RECT now{};
+    ::GetWindowRect(Handle(), &now);
+    const int width = now.right - now.left, height = now.bottom - now.top;
+    // Only a move: an edge dragged while sizing stays under the mouse.
+    if (!(pos.flags & SWP_NOSIZE) && (pos.cx != width || pos.cy != height))
+        return;
+    const RECT target{pos.x, pos.y, pos.x + width, pos.y + height};
+    MONITORINFO monitor{sizeof(monitor)};
+    if (!::GetMonitorInfoW(::MonitorFromRect(&target, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    const RECT& w = monitor.rcWork;
+    const ui::LRect snapped = ui::SnapToEdges({pos.x, pos.y, width, height},
+                                              {w.left, w.top, w.right - w.left, w.bottom - w.top},
+                                              ScaleValue(kSnapDistance));
+    pos.x = snapped.left;
+    pos.y = snapped.top;
 }
 
 void TMainForm::FormCloseQuery(bool&) {}

@@ -73,6 +73,7 @@ protected:
     void FormCreate() override;
     void FormCloseQuery(bool& canClose) override;
     void FormClose(ui::CloseAction& action) override;
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void Freeze();
@@ -82,6 +83,9 @@ private:
     void Save_options();
     void BuildTilePage();
     void OpenDiscToIsoPage();
+    void SnapToWorkArea(WINDOWPOS& pos) const;
+
+    bool moving_ = false;  // inside the user's move or size loop
 };
 
 // The one main window of the process, or null before it is created.

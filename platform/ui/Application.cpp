@@ -14,8 +14,12 @@ Application& Application::Instance()
 
 LRESULT CALLBACK Application::AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
 {
-    if (msg == WM_ACTIVATEAPP)
-        Instance().NotifyActivateApp(wp != FALSE);
+    // As in every window procedure of ours: what the activation handler did not catch ends here.
+    try {
+        if (msg == WM_ACTIVATEAPP)
+            Instance().NotifyActivateApp(wp != FALSE);
+    } catch (...) {
+    }
     return ::DefWindowProcW(hwnd, msg, wp, lp);
 }
 

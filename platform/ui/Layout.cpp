@@ -91,4 +91,19 @@ std::vector<LRect> Arrange(LSize designClient, LSize client, unsigned dpi, std::
     return out;
 }
 
+LRect SnapToEdges(const LRect& window, const LRect& work, int distance)
+{
+    auto near = [distance](int a, int b) { return (a > b ? a - b : b - a) <= distance; };
+    LRect snapped = window;
+    if (near(window.left, work.left))
+        snapped.left = work.left;
+    else if (near(window.Right(), work.Right()))
+        snapped.left = work.Right() - window.width;
+    if (near(window.top, work.top))
+        snapped.top = work.top;
+    else if (near(window.Bottom(), work.Bottom()))
+        snapped.top = work.Bottom() - window.height;
+    return snapped;
+}
+
 }  // namespace ui

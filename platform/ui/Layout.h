@@ -55,4 +55,9 @@ LRect ScaleForDpi(const LRect& r, unsigned dpi);
 // the edges; client items fill what remains. Anchored items keep their distances to the anchored edges.
 std::vector<LRect> Arrange(LSize designClient, LSize client, unsigned dpi, std::span<const LayoutItem> items);
 
+// Where a window moved to `window` lands when it snaps to the edges of `work` (its monitor's work area): an edge
+// within `distance` pixels of the matching work-area edge moves onto it, the left and top edges before the right
+// and bottom ones. The size never changes.
+LRect SnapToEdges(const LRect& window, const LRect& work, int distance);
+
 }  // namespace ui

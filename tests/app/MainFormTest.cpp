@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 #include "Application.h"
@@ -132,6 +133,89 @@ TEST_F(MainFormTest, EmptyTitleGivesNoHeaderAndAMissingSubtitleAnEmptyLine)
     form->scButton1.Click();  // the back button
     Pump();
     EXPECT_EQ(app::CurrentTabIndex, -1);
+}
+
+void MouseButton(DWORD flag)
+{
+    INPUT button{};
+    button.type = INPUT_MOUSE;
+    button.mi.dwFlags = flag;
+    ::SendInput(1, &button, sizeof(INPUT));
+    ::Sleep(30);
+}
+
+RECT WorkAreaOf(HWND hwnd)
+{
+    MONITORINFO info{sizeof(info)};
+    ::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+}
+
+TEST_F(MainFormTest, DraggedNearTheWorkAreaEdgesTheWindowSnapsOntoThem)
+{
+    HWND main = form->Handle();
+    const RECT work = WorkAreaOf(main);
+    ::SetWindowPos(main, nullptr, work.left + 120, work.top + 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    // A user drags the caption so that the window would come to rest 6 pixels right of and 4 below the work
+    // area's top left corner: it snaps onto the corner.
+    const RECT before = tc::ScreenRect(main);
+    const POINT grab{before.left + 300, before.top + ::GetSystemMetrics(SM_CYCAPTION) / 2 + 2};
+    std::atomic<bool> dragged{false};
+    std::thread user([&] {
+        ::SetForegroundWindow(main);
+        tc::MoveMouse(grab);
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        for (int step = 1; step <= 8; ++step)
+            tc::MoveMouse({grab.x - (114 * step) / 8, grab.y - (86 * step) / 8});
+        MouseButton(MOUSEEVENTF_LEFTUP);
+        dragged = true;
+    });
+    const ULONGLONG end = ::GetTickCount64() + 10000;
+    while (!dragged && ::GetTickCount64() < end) {
+        Pump();
+        ::Sleep(10);
+    }
+    user.join();
+    Pump();
+    const RECT after = tc::ScreenRect(main);
+    EXPECT_EQ(after.left, work.left);
+    EXPECT_EQ(after.top, work.top);
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << "the size stays";
+
+    // Moves the program makes itself land where they are put.
+    ::SetWindowPos(main, nullptr, work.left + 6, work.top + 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(tc::ScreenRect(main).left, work.left + 6);
+    ::SetWindowPos(main, nullptr, 100, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+// The application's activation reaches the main window only while it exists, and no handler's exception leaves
+// the application window's procedure.
+TEST(ApplicationActivation, UnboundWhenTheMainWindowGoesAndExceptionsStopAtTheWindowProcedure)
+{
+    auto& application = ui::Application::Instance();
+    application.Initialize();
+    auto activate = [&] {
+        ::SendMessageW(application.Handle(), WM_ACTIVATEAPP, FALSE, 0);
+        ::SendMessageW(application.Handle(), WM_ACTIVATEAPP, TRUE, 0);
+    };
+    {
+        app::TMainForm second;
+        second.Create();
+        EXPECT_TRUE(application.onActivate) << "the window's creation binds its activation handler";
+    }
+    EXPECT_FALSE(application.onActivate) << "nothing calls into the window that went";
+    activate();
+
+    int calls = 0;
+    application.onActivate = [&] {
+        ++calls;
+        throw std::runtime_error("handler failed");
+    };
+    activate();
+    activate();
+    EXPECT_EQ(calls, 2) << "the process goes on after the first failure";
+    application.onActivate = nullptr;
 }
 
 TEST_F(MainFormTest, TileDispatchIgnoresOtherIds)

@@ -239,16 +239,8 @@ void SendKey(HWND hwnd, WORD vk)
     ::SendInput(2, in, sizeof(INPUT));
 }
 
-void Click(HWND hwnd, int x, int y)
+void MoveMouse(POINT p)
 {
-    RECT r{};
-    ::GetClientRect(hwnd, &r);
-    POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
-    ::ClientToScreen(hwnd, &p);
-    // Like a user: the window comes to the front first, the pointer moves there, then the button goes down and up.
-    HWND root = ::GetAncestor(hwnd, GA_ROOT);
-    ::SetForegroundWindow(root);
-    WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
     const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT move{};
     move.type = INPUT_MOUSE;
@@ -260,6 +252,19 @@ void Click(HWND hwnd, int x, int y)
         POINT c{};
         return ::GetCursorPos(&c) && c.x == p.x && c.y == p.y;
     }, 1000);
+}
+
+void Click(HWND hwnd, int x, int y)
+{
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
+    ::ClientToScreen(hwnd, &p);
+    // Like a user: the window comes to the front first, the pointer moves there, then the button goes down and up.
+    HWND root = ::GetAncestor(hwnd, GA_ROOT);
+    ::SetForegroundWindow(root);
+    WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
+    MoveMouse(p);
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;
     press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;

@@ -63,6 +63,8 @@ bool Visible(HWND hwnd);
 
 // Brings the window to the front and types a key into it.
 void SendKey(HWND hwnd, WORD vk);
+// Moves the pointer to a point of the screen, as a user does, and waits until it is there.
+void MoveMouse(POINT screen);
 // Clicks at a point of the window's client area (the centre by default).
 void Click(HWND hwnd, int x = -1, int y = -1);
 

@@ -71,3 +71,22 @@ TEST(Layout, TooSmallContainerNeverGivesNegativeSizes)
         EXPECT_GE(x.height, 0);
     }
 }
+
+TEST(Layout, WindowsSnapToTheWorkAreaEdgesWithinTheDistance)
+{
+    const LRect work{0, 0, 1024, 728};  // a taskbar below
+    struct Case {
+        LRect window, snapped;
+    } cases[] = {
+        {{100, 100, 800, 600}, {100, 100, 800, 600}},  // far from every edge
+        {{10, 100, 800, 600}, {0, 100, 800, 600}},     // at the distance
+        {{11, 100, 800, 600}, {11, 100, 800, 600}},    // just beyond it
+        {{-7, -3, 800, 600}, {0, 0, 800, 600}},        // a little off the top left
+        {{230, 120, 800, 600}, {224, 128, 800, 600}},  // near the right edge and the taskbar
+        {{-2, 50, 1030, 600}, {0, 50, 1030, 600}},     // wider than the area: the left edge wins
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SnapToEdges(c.window, work, 10), c.snapped) << c.window.left << "," << c.window.top;
+    // A second monitor's work area to the right.
+    EXPECT_EQ(SnapToEdges({1030, 5, 400, 300}, {1024, 0, 1280, 1024}, 10), (LRect{1024, 0, 400, 300}));
+}
