@@ -30,24 +30,6 @@ constexpr ui::Anchors kTopRight = ui::AnchorTop | ui::AnchorRight;
 constexpr ui::Anchors kBottomLeft = ui::AnchorBottom | ui::AnchorLeft;
 constexpr ui::Anchors kBottomRight = ui::AnchorBottom | ui::AnchorRight;
 
-// The engine takes file names in the system code page. A name that does not come back unchanged from it (a
-// character the code page lacks, or one it would replace by a look-alike such as a full-width letter) would
-// name another file, so it is refused.
-bool ToAnsiExactly(const std::wstring& text, std::string& ansi)
-{
-    ansi.clear();
-    if (text.empty())
-        return true;
-    const int length = static_cast<int>(text.size());
-    const DWORD flags = ::GetACP() == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    const int n = ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return false;
-    ansi.resize(static_cast<std::size_t>(n));
-    ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, ansi.data(), n, nullptr, nullptr);
-    return AnsiToWide(ansi) == text;
-}
-
 // Dialogs belong to the main window, not to the page inside it.
 HWND DialogOwner(const ui::Window& page) { return ::GetAncestor(page.Handle(), GA_ROOT); }
 
@@ -320,7 +302,8 @@ void TGrabForm::cxButton5Click()
     for (const PlannedTrack& planned : PlanGrab(ComboBox2.ItemIndex(), GrabDiscTracks->Count(), edit5.Text(),
                                                 edit6.Text(), GrabTrackBaseName)) {
         std::string fileName;
-        if (!ToAnsiExactly(planned.fileName, fileName)) {
+        // A name the system code page cannot hold exactly would name another file: it is not written.
+        if (!WideToAnsiExactly(planned.fileName, fileName)) {
             failed = true;
             continue;
         }

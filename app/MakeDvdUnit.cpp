@@ -86,7 +86,14 @@ void TMakeDvdForm::cxButton2Click()
     if (!Burner)
         return;
     TsbRedeZidiOptions& options = Burner->RedeZidiOptions;
-    options.DVDImageFile = WideToAnsi(cxTextEdit1.Text());
+    // The engine takes the path in the system code page. A path that does not convert exactly could name another
+    // existing image, so it is refused before any device is touched; the page stays with its inputs.
+    std::string image;
+    if (!WideToAnsiExactly(cxTextEdit1.Text(), image)) {
+        ShowCenteredMessage(rt::LoadResString(&SImagePathNotAnsi), ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
+    options.DVDImageFile = std::move(image);
     options.Persistent = cxCheckBox1.Checked();
 
     // Keep the first MaxVirtualDrives - 1 devices, so at most MaxVirtualDrives exist after the add. Only records

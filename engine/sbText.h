@@ -68,6 +68,10 @@ std::u16string LocalDateTimeText();
 // Conversions through the system ANSI code page; characters it lacks come back as question marks.
 std::wstring AnsiToWide(const std::string& S);
 std::string WideToAnsi(const std::wstring& S);
+// The engine takes file names in the system code page. True, with Ansi set, when S converts to it exactly: false
+// for a character the code page lacks or one it would replace by a look-alike (such as a full-width letter), since
+// such a name could name another file. An empty text converts to the empty text.
+bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi);
 // The file-name part of Path without its extension; the cut is made on the ANSI form of the name.
 std::wstring FileNameWithoutExt(const std::wstring& Path);
 // The temporary folder with its trailing backslash.

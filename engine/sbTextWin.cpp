@@ -70,6 +70,21 @@ std::string WideToAnsi(const std::wstring& S)
     return a;
 }
 
+bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi)
+{
+    Ansi.clear();
+    if (S.empty())
+        return true;
+    const int length = static_cast<int>(S.size());
+    const DWORD flags = GetACP() == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    const int n = WideCharToMultiByte(CP_ACP, flags, S.data(), length, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return false;
+    Ansi.resize(static_cast<std::size_t>(n));
+    WideCharToMultiByte(CP_ACP, flags, S.data(), length, Ansi.data(), n, nullptr, nullptr);
+    return AnsiToWide(Ansi) == S;
+}
+
 std::wstring FileNameWithoutExt(const std::wstring& Path) { return AnsiToWide(FileNameWithoutExtAnsi(WideToAnsi(Path))); }
 
 std::wstring GetTempFolder()

@@ -22,6 +22,8 @@ const wchar_t kTitle[] = L"Corvanta Virtual Drive";
 const wchar_t kEngineKey[] = L"Software\\Zidedu Rededivu Software\\RedeZidi";
 const wchar_t kAddedText[] = L"Virtual drive successfully created.";
 const wchar_t kErrorText[] = L"Error while creating virtual drive.";
+const wchar_t kNotAnsiText[] = L"The image file's path contains characters that the Windows code page cannot represent. "
+                               L"Rename the file or its folder and try again.";
 
 std::wstring Program() { return tc::ShipDir() + L"cvvd2021.exe"; }
 std::wstring Quoted(const std::wstring& s) { return L"\"" + s + L"\""; }
@@ -285,10 +287,18 @@ TEST_F(VirtualDrives, FailedAddShowsTheErrorAndKeepsThePageAndEveryDevice)
     std::ofstream(std::filesystem::path(empty), std::ios::binary).close();
     const std::wstring foreign = MakeIso(L"\u65e5\u672c\u8a9e.iso", "FOREIGN");
     const std::wstring tooLong = L"C:\\" + std::wstring(300, L'a') + L".iso";
+    // A full-width letter that the code page's best fit would turn into the name of this other, existing image.
+    MakeIso(L"A.iso", "LOOKALIKE");
+    const std::wstring fullWidth = TempFolder() + L"\uff21.iso";
 
-    // The empty path is typed on the page itself: "/add" alone opens it without starting.
-    const std::wstring cases[] = {L"", folder, empty, foreign, tooLong};
-    for (const std::wstring& image : cases) {
+    // The empty path is typed on the page itself: "/add" alone opens it without starting. A path the code page
+    // cannot hold exactly is refused before the engine sees it.
+    const struct {
+        std::wstring image;
+        const wchar_t* message;
+    } cases[] = {{L"", kErrorText},          {folder, kErrorText},      {empty, kErrorText},
+                 {foreign, kNotAnsiText},    {fullWidth, kNotAnsiText}, {tooLong, kErrorText}};
+    for (const auto& [image, message] : cases) {
         tc::Process p;
         ASSERT_TRUE(p.Start(Program(), image.empty() ? L"/add" : L"/add " + Quoted(image)));
         HWND main = tc::WaitWindow(L"TMainForm", kTitle, p.Id());
@@ -302,8 +312,8 @@ TEST_F(VirtualDrives, FailedAddShowsTheErrorAndKeepsThePageAndEveryDevice)
             ASSERT_NE(start, nullptr);
             Press(start);
         }
-        HWND box = WaitMessage(p.Id(), kErrorText);
-        ASSERT_NE(box, nullptr) << "no error message for " << image.size() << " characters";
+        HWND box = WaitMessage(p.Id(), message);
+        ASSERT_NE(box, nullptr) << "no error message for " << testing::PrintToString(image);
         Press(tc::FindChild(box, L"Button", L"OK"));
         EXPECT_TRUE(tc::WaitGone(box));
         ::Sleep(300);
