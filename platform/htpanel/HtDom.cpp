@@ -223,6 +223,14 @@ std::wstring TElement::GetAttribute(std::wstring_view name) const
     return {};
 }
 
+std::wstring HintOf(const TElement* element)
+{
+    for (const TElement* e = element; e; e = e->parent)
+        if (e->HasAttribute(L"title"))
+            return e->GetAttribute(L"title");
+    return {};
+}
+
 bool TElement::HasAttribute(std::wstring_view name) const
 {
     return std::any_of(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == name; });

@@ -46,6 +46,10 @@ std::wstring DecodeEntities(std::wstring_view text);
 // Appends a code point, as a surrogate pair where wchar_t is 16 bits; invalid code points become U+FFFD.
 void AppendCodePoint(std::wstring& out, unsigned long cp);
 
+// The hint shown over `element`: the `title` of the nearest element, from `element` up through its ancestors, that
+// has one (an empty title there hides its ancestors' hints); empty without one, and for no element.
+std::wstring HintOf(const TElement* element);
+
 // Every element and text node in document order, the root first.
 std::vector<TElement*> DocumentOrder(TElement& root);
 

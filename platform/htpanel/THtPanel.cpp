@@ -2,6 +2,7 @@
 
 #include "Form.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -76,6 +77,7 @@ THtPanel::THtPanel()
     lines_.OnChange = [this] {
         doc_.SetMarkup(lines_.Text());
         pressed_ = nullptr;
+        SetHint({});
         ContentChanged();
     };
     styles_.OnChange = [this] {
@@ -97,8 +99,7 @@ bool THtPanel::Create(ui::Form& parent, const ui::ControlArgs& args)
 {
     if (!RegisterPanelClass() || !CreateOwnIn(parent, kClassName, args, WS_CLIPCHILDREN | WS_TABSTOP))
         return false;
-    WantGestures(Handle());
-    Relayout();
+    Prepare();
     return true;
 }
 
@@ -108,9 +109,47 @@ bool THtPanel::Create(HWND parent, int x, int y, int width, int height, int id)
         !CreateOwn(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_TABSTOP, 0, x, y, width, height,
                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))))
         return false;
-    WantGestures(Handle());
-    Relayout();
+    Prepare();
     return true;
+}
+
+// Gestures, the hint window and the first layout of a new panel.
+void THtPanel::Prepare()
+{
+    WantGestures(Handle());
+    // One tool covering the whole panel; its text follows the element under the mouse. The tooltip watches the
+    // panel's mouse messages itself.
+    tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+    if (tip_) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+        tool.lpszText = const_cast<wchar_t*>(L"");
+        ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 480);
+    }
+    Relayout();
+}
+
+void THtPanel::SetHint(std::wstring hint)
+{
+    if (hint == hint_)
+        return;
+    hint_ = std::move(hint);
+    if (!tip_)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    tool.lpszText = const_cast<wchar_t*>(hint_.c_str());
+    // A tooltip without text does not show: the old hint goes, and a new one shows where the mouse rests.
+    ::SendMessageW(tip_, TTM_POP, 0, 0);
+    ::SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void THtPanel::BeginUpdate()
@@ -239,6 +278,7 @@ void THtPanel::OnMouseMove(int x, int y)
         tracking_ = ::TrackMouseEvent(&tme) != FALSE;
     }
     const TElement* hit = doc_.ElementAt(x, y + scrollY_);
+    SetHint(HintOf(hit));
     if (doc_.SetHovered(hit)) {
         int keep = scrollY_;
         Relayout();
@@ -365,6 +405,7 @@ LRESULT THtPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_MOUSELEAVE:
         tracking_ = false;
+        SetHint({});
         if (doc_.SetHovered(nullptr)) {
             int keep = scrollY_;
             Relayout();

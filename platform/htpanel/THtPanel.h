@@ -1,6 +1,7 @@
 // The HTML panel: a child window that shows markup with a style sheet (see HtDocument.h for what it
-// understands), hands clicks on links to OnUrlClick, follows the mouse for :hover, scrolls vertically when the
-// page is taller than the panel, and zooms and pans with touch gestures where the system offers them.
+// understands), hands clicks on links to OnUrlClick, follows the mouse for :hover, shows an element's `title` as a
+// hint (tooltip), scrolls vertically when the page is taller than the panel, and zooms and pans with touch gestures
+// where the system offers them.
 // CSS pixels are scaled by the window's pixels per inch / 96.
 #pragma once
 
@@ -48,6 +49,9 @@ public:
     int ScrollPos() const { return scrollY_; }
     void SetScrollPos(int y);
     int LayoutCount() const { return layoutCount_; }
+    // The hint of the element under the mouse; the tooltip shows it while it is not empty.
+    const std::wstring& Hint() const { return hint_; }
+    HWND HintWindow() const { return tip_; }
     // Paints the visible part of the page into `dc` (client coordinates).
     void PaintTo(HDC dc, const RECT& clip);
 
@@ -55,6 +59,8 @@ protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    void Prepare();
+    void SetHint(std::wstring hint);
     void ContentChanged();
     void LayoutNow(int width);
     void UpdateScrollBar();
@@ -85,6 +91,8 @@ private:
     unsigned gestureDistance_ = 0;
     int gestureY_ = 0;
     const TElement* pressed_ = nullptr;
+    HWND tip_ = nullptr;  // owned by the panel's window, which destroys it
+    std::wstring hint_;
     HBITMAP back_ = nullptr;
     SIZE backSize_{};
 };

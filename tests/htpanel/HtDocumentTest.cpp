@@ -92,6 +92,26 @@ TEST(Markup, EntitiesDecodeAndUnknownOnesStay)
     EXPECT_EQ(Parsed(L"<a href=\"x?a=1&amp;b=2\">&quot;q&quot;</a>"), L"body(a href=x?a=1&b=2('\"q\"'))");
 }
 
+TEST(Markup, HintsComeFromTheNearestTitle)
+{
+    auto root = ParseMarkup(L"<div id=a title=\"Add a drive\"><span id=b>text</span><a id=c title=\"\">x</a>"
+                            L"<img id=d title='Pic &amp; more'></div><div id=e>none</div>");
+    const auto nodes = DocumentOrder(*root);
+    auto byId = [&](const wchar_t* id) -> const TElement* {
+        for (const TElement* n : nodes)
+            if (n->id() == id)
+                return n;
+        return nullptr;
+    };
+    EXPECT_EQ(HintOf(byId(L"a")), L"Add a drive");
+    EXPECT_EQ(HintOf(byId(L"b")), L"Add a drive") << "inherited from the ancestor";
+    EXPECT_EQ(HintOf(byId(L"b")->children.at(0).get()), L"Add a drive") << "a text node too";
+    EXPECT_EQ(HintOf(byId(L"c")), L"") << "an empty title hides the ancestor's";
+    EXPECT_EQ(HintOf(byId(L"d")), L"Pic & more");
+    EXPECT_EQ(HintOf(byId(L"e")), L"");
+    EXPECT_EQ(HintOf(nullptr), L"");
+}
+
 TEST(Markup, NestingAndSizeAreBounded)
 {
     std::wstring deep;

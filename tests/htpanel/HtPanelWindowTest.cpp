@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 using namespace ht;
@@ -135,4 +136,63 @@ TEST(HtPanelWindow, MissingFileImagesDrawNothing)
     HDC dc = ::GetDC(panel.Handle());
     panel.PaintTo(dc, rc);
     ::ReleaseDC(panel.Handle(), dc);
+}
+
+TEST(HtPanelWindow, TitlesShowAsHintsWhereTheMouseRests)
+{
+    Host host;
+    THtPanel panel;
+    ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 600, 300));
+    panel.Lines().Add(L"<div id=tile title=\"Add a drive\" style=\"width: 300px; height: 120px\">tile</div>"
+                      L"<div id=plain style=\"width: 300px; height: 100px\">plain</div>");
+    ASSERT_NE(panel.HintWindow(), nullptr);
+    auto centre = [&](const wchar_t* id) {
+        const Box* box = panel.Document().BoxOf(panel.Document().FindById(id));
+        return POINT{(box->border.left + box->border.right) / 2, (box->border.top + box->border.bottom) / 2};
+    };
+    auto tipText = [&] {
+        wchar_t text[256] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = sizeof(tool);
+        tool.hwnd = panel.Handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(panel.Handle());
+        tool.lpszText = text;
+        ::SendMessageW(panel.HintWindow(), TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&tool));
+        return std::wstring(text);
+    };
+
+    // The real mouse rests on the titled element: the system's tooltip shows its title.
+    ::ShowWindow(host.hwnd, SW_SHOW);
+    ::SetForegroundWindow(host.hwnd);
+    POINT p = centre(L"tile");
+    ::ClientToScreen(panel.Handle(), &p);
+    ::SetCursorPos(p.x, p.y);
+    INPUT nudge{INPUT_MOUSE};
+    nudge.mi.dwFlags = MOUSEEVENTF_MOVE;
+    nudge.mi.dx = 1;
+    ::SendInput(1, &nudge, sizeof(nudge));
+    const ULONGLONG end = ::GetTickCount64() + 5000;
+    MSG msg;
+    while (!::IsWindowVisible(panel.HintWindow()) && ::GetTickCount64() < end) {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(20);
+    }
+    EXPECT_EQ(panel.Hint(), L"Add a drive");
+    EXPECT_EQ(tipText(), L"Add a drive");
+    EXPECT_TRUE(::IsWindowVisible(panel.HintWindow())) << "the hint shows";
+
+    // An element without a title has no hint, and leaving the panel takes the hint away.
+    const POINT q = centre(L"plain");
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(q.x, q.y));
+    EXPECT_EQ(panel.Hint(), L"");
+    EXPECT_EQ(tipText(), L"");
+    EXPECT_FALSE(::IsWindowVisible(panel.HintWindow()));
+    const POINT r = centre(L"tile");
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(r.x, r.y));
+    EXPECT_EQ(panel.Hint(), L"Add a drive");
+    ::SendMessageW(panel.Handle(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(panel.Hint(), L"");
 }
