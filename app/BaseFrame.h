@@ -1,7 +1,8 @@
-// The borderless base form of the options page: a layout of 623 x 407 pixels drawn at 96 pixels per inch. Forms
-// grow with the screen's pixels per inch from their 96 pixels-per-inch layout, so the base adds only its size.
+// The borderless base page: a layout of 623 x 407 pixels drawn at 96 pixels per inch, which its Loaded step scales
+// to the screen's pixels per inch once the page's controls exist. The options page derives from it.
 #pragma once
 
+#include "Dpi.h"
 #include "Form.h"
 
 namespace app {
@@ -9,6 +10,10 @@ namespace app {
 class TBaseFrame : public ui::Form {
 public:
     explicit TBaseFrame(const wchar_t* className) : ui::Form(Args(className)) {}
+
+protected:
+    // The page and its controls grow with the screen: multiplier the screen's pixels per inch, divisor 96.
+    void Loaded() override { ScaleToDpi(ui::SystemDpi()); }
 
 private:
     static ui::FormArgs Args(const wchar_t* className)

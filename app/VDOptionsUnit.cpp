@@ -3,7 +3,10 @@
 #include <windows.h>
 
 #include "AppStrings.h"
+#include "Application.h"
 #include "MainForm.h"
+#include "RunElevated.h"
+#include "ShellRoutines.h"
 
 namespace app {
 
@@ -25,10 +28,33 @@ bool IsTrayAutostartSet()
     return exists;
 }
 
-TOptionsForm::TOptionsForm()
-    : Form(ui::FormArgs{L"TOptionsForm", L"", 623, 407, 0, 0, /*keyPreview*/ false, /*sizeable*/ false})
+void SetTrayAutostart(bool Enable) { SetTrayAutostart(Enable, ProgramPath()); }
+
+void SetTrayAutostart(bool Enable, const std::wstring& programPath)
 {
+    try {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key,
+                              nullptr) != ERROR_SUCCESS)
+            return;
+        if (!Enable) {
+            if (::RegQueryValueExW(key, kAutostartValue, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS)
+                ::RegDeleteValueW(key, kAutostartValue);
+            ::RegCloseKey(key);
+            return;
+        }
+        const std::wstring data = programPath + L" -tray";
+        ::RegSetValueExW(key, kAutostartValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                         static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+        ::RegCloseKey(key);
+        // The launcher runs at once, not only from the next log-on.
+        RunElevated(ui::Application::Instance().Handle(), programPath, L"-tray", SW_SHOWNORMAL);
+    } catch (...) {
+        // A setting that cannot be applied is left as it was, without a message.
+    }
 }
+
+TOptionsForm::TOptionsForm() : TBaseFrame(L"TOptionsForm") {}
 
 TOptionsForm::~TOptionsForm()
 {
@@ -51,6 +77,8 @@ void TOptionsForm::Prepare()
     cxButton6.SetText(rt::LoadResString(&SConfigurationClose));
     cxButton6.SetVisible(false);
 }
+
+void TOptionsForm::cxCheckBox1PropertiesChange() { SetTrayAutostart(cxCheckBox1.Checked()); }
 
 void TOptionsForm::cxButton6Click()
 {

@@ -77,6 +77,7 @@ void Form::Create(HWND owner)
     }
     app.RegisterForm(*this);
     CreateComponents();
+    Loaded();
     ApplyFonts();
     Realign();
     FormCreate();
@@ -96,6 +97,7 @@ void Form::CreateEmbedded(Form& host, const LayoutItem& item)
     host_ = &host;
     host.AddChild(*this, item, nullptr);
     CreateComponents();
+    Loaded();
     ApplyFonts();
     Realign();
     FormCreate();
@@ -360,6 +362,13 @@ void Form::OnDpiChanged(unsigned dpi, const RECT* suggested)
         if (auto* page = dynamic_cast<Form*>(c.window))
             page->OnDpiChanged(dpi, nullptr);
     Realign();
+}
+
+void Form::ScaleToDpi(unsigned dpi)
+{
+    OnDpiChanged(dpi, nullptr);
+    if (!embedded_)
+        SetClientSize96(args_.clientWidth, args_.clientHeight);
 }
 
 void Form::FormKeyPress(wchar_t&) {}

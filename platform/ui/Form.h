@@ -67,6 +67,9 @@ public:
     const LOGFONTW& BaseFont() const { return baseFont_; }
     int ScaleValue(int v96) const;
     void SetClientSize96(int width, int height);
+    // Scales the form, its fonts and its controls (and the pages embedded in it) to `dpi` pixels per inch from their
+    // 96 pixels-per-inch layout; a form of its own also takes its design size at that density.
+    void ScaleToDpi(unsigned dpi);
     bool KeyPreview() const { return args_.keyPreview; }
 
     // Key preview: the application passes every character typed in this form (or a page embedded in it) here
@@ -78,6 +81,8 @@ public:
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void CreateComponents() {}
+    // Runs once the controls exist (the form's layout is read), before FormCreate.
+    virtual void Loaded() {}
     virtual void FormCreate() {}
     virtual void FormCloseQuery(bool& canClose);
     virtual void FormClose(CloseAction& action);

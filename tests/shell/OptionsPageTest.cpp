@@ -1,8 +1,15 @@
-// The options page inside the test process, opened through the main window's Options action.
+// The options page inside the test process, opened through the main window's Options action and the tile ids;
+// its base page; and the autostart routine that nothing in the program calls, driven directly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <type_traits>
+
 #include "Application.h"
+#include "BaseFrame.h"
+#include "CheckBox.h"
 #include "MainForm.h"
+#include "ProductConstants.h"
 #include "TestClient.h"
 #include "VDOptionsUnit.h"
 
@@ -44,9 +51,144 @@ protected:
         ui::Application::Instance().ProcessMessages();
     }
 
+    static std::wstring RunValue()
+    {
+        wchar_t data[1024] = {};
+        DWORD size = sizeof(data) - sizeof(wchar_t), type = 0;
+        if (::RegGetValueW(HKEY_CURRENT_USER, kRunKey, kValue, RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS)
+            return L"<none>";
+        return type == REG_SZ ? std::wstring(data) : L"<not text>";
+    }
+
     static app::TMainForm* form;
 };
 app::TMainForm* OptionsPage::form = nullptr;
+
+ht::TElement Tile(const wchar_t* id)
+{
+    ht::TElement element;
+    element.tag = L"a";
+    element.attributes = {{L"id", id}};
+    return element;
+}
+
+// The help action opens a web address; the shell under Wine hands it to its browser starter, which is given no
+// browser here, so nothing outside the test starts.
+class NoWebBrowser {
+public:
+    NoWebBrowser()
+    {
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers", REG_SZ, L"cv-no-browser", sizeof(L"cv-no-browser"));
+    }
+    ~NoWebBrowser() { ::RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Browsers"); }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\WineBrowser";
+};
+
+TEST_F(OptionsPage, TileIdsHundredAndHundredTwoOpenTheOptionsAndTheHelp)
+{
+    form->dxtileUrlClick(Tile(L"100"));
+    ui::Application::Instance().ProcessMessages();
+    ASSERT_NE(app::OptionsForm, nullptr);
+    EXPECT_EQ(app::CurrentTabIndex, 1);
+    EXPECT_EQ(form->Label1.Text(), L"Configuration");
+    EXPECT_TRUE(app::OptionsForm->Visible());
+    form->CloseTab();
+
+    // The help action leaves the culture it looked the section up with lower-cased.
+    NoWebBrowser none;
+    const std::wstring culture = app::CVStrings::UICulture;
+    app::CVStrings::UICulture = L"DE-DE";
+    form->dxtileUrlClick(Tile(L"102"));
+    EXPECT_EQ(app::CVStrings::UICulture, L"de-de");
+    EXPECT_EQ(app::CurrentTabIndex, -1) << "help opens no page";
+    app::CVStrings::UICulture = culture;
+}
+
+// The base page at creation, and rescaled: a layout drawn at 96 pixels per inch grows by dpi / 96.
+class TestFrame : public app::TBaseFrame {
+public:
+    TestFrame() : TBaseFrame(L"TTestFrame") {}
+    ui::CheckBox box;
+
+protected:
+    void CreateComponents() override { box.Create(*this, ui::ControlArgs{{{24, 24, 577, 21}}, L"box"}); }
+};
+
+TEST(BaseFrame, PagesTakeTheScreensPixelsPerInchFromTheirLayoutAt96)
+{
+    ui::Application::Instance().Initialize();
+    const unsigned screen = ui::SystemDpi();
+    TestFrame frame;
+    frame.Create();
+    EXPECT_FALSE(::GetWindowLongW(frame.Handle(), GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_EQ(tc::ClientSize(frame.Handle()).cx, ::MulDiv(623, static_cast<int>(screen), 96));
+    EXPECT_EQ(tc::ClientSize(frame.Handle()).cy, ::MulDiv(407, static_cast<int>(screen), 96));
+
+    // (A window of its own keeps the system's frame, whose caption need not follow, so only the width is exact.)
+    frame.ScaleToDpi(144);
+    EXPECT_EQ(tc::ClientSize(frame.Handle()).cx, 935);
+    RECT box = tc::ScreenRect(frame.box.Handle());
+    ::MapWindowPoints(HWND_DESKTOP, frame.Handle(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, 36);
+    EXPECT_EQ(box.top, 36);
+    EXPECT_EQ(box.right - box.left, 866);
+    EXPECT_EQ(box.bottom - box.top, 32);
+
+    static_assert(std::is_base_of_v<app::TBaseFrame, app::TOptionsForm>, "the options page is such a page");
+}
+
+TEST_F(OptionsPage, SetTrayAutostartWritesTheRunValueStartsTheLauncherAndDeletesTheValue)
+{
+    const std::wstring program = tc::ShipDir() + L"cvvd2021.exe";
+    const auto before = tc::FindTopWindows(L"TTrayForm", nullptr, 0, false);
+    app::SetTrayAutostart(true, program);
+    EXPECT_EQ(RunValue(), program + L" -tray") << "the path without quotes, a blank and -tray";
+    EXPECT_TRUE(app::IsTrayAutostartSet());
+
+    // The launcher runs at once: a new process in tray mode. It is ended as its own Exit would, icon and all.
+    HWND launcher = nullptr;
+    EXPECT_TRUE(tc::WaitFor(
+        [&] {
+            for (HWND w : tc::FindTopWindows(L"TTrayForm", nullptr, 0, false))
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    launcher = w;
+            return launcher != nullptr;
+        },
+        15000))
+        << "the launcher was started";
+    if (launcher) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(launcher, &pid);
+        EXPECT_NE(pid, ::GetCurrentProcessId());
+        HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, pid);
+        ::PostMessageW(launcher, WM_CLOSE, 0, 0);
+        if (process) {
+            if (::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0)
+                ::TerminateProcess(process, 1);
+            ::CloseHandle(process);
+        }
+    }
+
+    app::SetTrayAutostart(false, program);
+    EXPECT_EQ(RunValue(), L"<none>");
+    app::SetTrayAutostart(false, program);  // nothing to delete: nothing happens
+    EXPECT_FALSE(app::IsTrayAutostartSet());
+}
+
+TEST_F(OptionsPage, TheUnboundHandlerAppliesTheBoxThroughSetTrayAutostart)
+{
+    // Only the cleared box is applied here: a ticked one would start this test program as a launcher.
+    SetRunValue(REG_SZ, L"x", sizeof(L"x"));
+    Open();
+    ASSERT_TRUE(app::OptionsForm->cxCheckBox1.Checked());
+    app::OptionsForm->cxCheckBox1.SetChecked(false);
+    EXPECT_TRUE(app::IsTrayAutostartSet()) << "clearing the box alone changes nothing";
+    app::OptionsForm->cxCheckBox1PropertiesChange();
+    EXPECT_FALSE(app::IsTrayAutostartSet());
+    form->CloseTab();
+}
 
 TEST_F(OptionsPage, ShowsUnderItsHeaderWhetherTheLauncherStartsAtLogOn)
 {
