@@ -60,6 +60,10 @@ public:
     void cxButton3Click();
     void dxSkinController1SkinForm(ui::Form& AForm, std::wstring& ASkinName, bool& UseSkin);
 
+    // Reads the settings under Software\CorvantaInt (creating the keys) into the settings variables; run once by
+    // the window's creation.
+    void Load_options();
+
     // Page openers.
     void AddDriveButtClick();
     void RemoveDriveButtClick();
@@ -78,7 +82,6 @@ protected:
 private:
     void Freeze();
     void PlayAndRelease();
-    void Load_options();
     void SelectSkin(const std::wstring& skin);
     void Save_options();
     void BuildTilePage();

@@ -5,6 +5,8 @@
 
 #include "AppStrings.h"
 #include "HelpUnit.h"
+#include "ProductConstants.h"
+#include "SecondarySteps.h"
 #include "ShellRoutines.h"
 #include "Skins.h"
 #include "TileMarkup.h"
@@ -59,13 +61,6 @@ private:
     HKEY key_ = nullptr;
 };
 
-std::wstring WindowsTempFolder()
-{
-    wchar_t path[MAX_PATH + 1] = {};
-    const DWORD n = ::GetTempPathW(MAX_PATH + 1, path);
-    return n > 0 && n <= MAX_PATH ? std::wstring(path, n) : std::wstring();
-}
-
 }  // namespace
 
 void TMainForm::Load_options()
@@ -75,17 +70,17 @@ void TMainForm::Load_options()
         {
             const SettingsKey files(HKEY_CURRENT_USER, L"Files");
             LastAddDir = files.ReadOr(L"LastAddFolder", GetPersonalFolder());
-            TempFolder = files.ReadOr(L"Temp", WindowsTempFolder());
+            TempFolder = files.ReadOr(L"Temp", GetWindowsTempPath());
         }
         const SettingsKey general(HKEY_CURRENT_USER, L"General");
         general.Read(L"DSkin22", SkinFile);
-        LanguageSetting = general.ReadOr(L"Language", L"");
+        CVBStrings::LanguageSetting = general.ReadOr(L"Language", L"");
         OperationDir = general.ReadOr(L"OperDir", L"");
     } catch (...) {
     }
     try {
         const SettingsKey machine(HKEY_LOCAL_MACHINE, L"General");
-        machine.Read(L"Language", LanguageSetting);
+        machine.Read(L"Language", CVBStrings::LanguageSetting);
     } catch (...) {
     }
 }

@@ -23,24 +23,38 @@ const wchar_t kSelfExe[] = L"cvvd2021.exe";
 const wchar_t kDriverDownloader[] = L"vozoz.exe";
 const wchar_t kInstallSwitch[] = L"-installvd";
 
-bool FileExists(const std::wstring& path)
-{
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
+// An access to one registry root, set up without opening a key or reading anything.
+struct RegistryAccess {
+    explicit RegistryAccess(HKEY r) : root(r) {}
+    HKEY root;
+};
 
-// True when an access to the machine-wide registry can be set up; the remove-drive opener asks about the driver
-// only when it cannot.
-bool MachineRegistryReachable()
+// The remove-drive opener's "Installed": true once an access to the machine-wide registry is set up. Nothing is
+// opened or read, so only a failure to set the access up leads to the driver question.
+bool MachineRegistryAccess()
 {
-    HKEY root = nullptr;
-    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, nullptr, 0, KEY_READ, &root) != ERROR_SUCCESS)
+    try {
+        const auto access = std::make_unique<RegistryAccess>(HKEY_LOCAL_MACHINE);
+        return access->root == HKEY_LOCAL_MACHINE;
+    } catch (...) {
         return false;
-    ::RegCloseKey(root);
-    return true;
+    }
 }
 
 }  // namespace
+
+bool ExistingFile(const std::wstring& path)
+{
+    // Opening the file follows links to their end; a link whose target is gone does not open.
+    HANDLE file = ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool isFile = ::GetFileInformationByHandle(file, &info) && !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    ::CloseHandle(file);
+    return isFile;
+}
 
 std::vector<std::wstring> CommandLineParams()
 {
@@ -132,7 +146,7 @@ void TMainForm::FormActivate()
     CmdRemoveDrive.clear();
 
     const std::vector<std::wstring> params = CommandLineParams();
-    const CommandLineRequest request = InterpretCommandLine(params, FileExists);
+    const CommandLineRequest request = InterpretCommandLine(params, ExistingFile);
     if (!params.empty())
         CmdImageFile = request.imageFile;
     CmdRemoveDrive = request.removeDrive;
@@ -176,7 +190,7 @@ void TMainForm::AddDriveButtClick()
 void TMainForm::RemoveDriveButtClick()
 {
     for (;;) {
-        if (MachineRegistryReachable()) {
+        if (MachineRegistryAccess()) {
             TRemoveDvdForm& page = PageOf(*this, RemoveDvdForm);
             try {
                 if (page.Prepare())

@@ -20,6 +20,10 @@ DWORD ExecuteAndWait(const std::wstring& fileName, const std::wstring& parameter
 // True on Windows Vista and later (major version 6 or more); false when the version cannot be read.
 bool IsVistaOrLater();
 
+// Whether `path` names an existing file, not a folder. Links are followed: a link counts as what it leads to, and
+// one whose target is gone counts as missing.
+bool ExistingFile(const std::wstring& path);
+
 // The parameters the process was started with, without the program path.
 std::vector<std::wstring> CommandLineParams();
 

@@ -34,7 +34,9 @@ extern std::wstring ProductWebAddress;
 extern std::wstring ProductPrefix;
 extern std::wstring SupportAddress;
 extern std::wstring ProductCode;
-extern std::wstring LanguageSetting;  // "Int" after start-up; the settings loading replaces it
+// "Int" after start-up; the main window's settings loading replaces it. The language shown is chosen at start-up
+// from the same registry value, so nothing reads this one.
+extern std::wstring LanguageSetting;
 extern std::wstring HelpLanguageCode;
 extern std::wstring HelpLanguageFallback;
 

@@ -19,7 +19,6 @@ namespace app {
 // Settings the main window reads at its creation and nothing else reads.
 inline std::wstring LastAddDir;
 inline std::wstring TempFolder;
-inline std::wstring LanguageSetting;  // the language shown is chosen at start-up, from the same registry value
 inline std::wstring OperationDir;
 
 // Loads a PNG file into `Target` as a 32-bit bitmap with the picture's alpha; the bitmap `Target` held before is

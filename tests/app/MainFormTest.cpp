@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -9,6 +11,10 @@
 #include "ComboBox.h"
 #include "Label.h"
 #include "MainForm.h"
+#include "PageOpeners.h"
+#include "ProductConstants.h"
+#include "SecondarySteps.h"
+#include "Skins.h"
 #include "ShellRoutines.h"
 #include "TestClient.h"
 
@@ -216,6 +222,141 @@ TEST(ApplicationActivation, UnboundWhenTheMainWindowGoesAndExceptionsStopAtTheWi
     activate();
     EXPECT_EQ(calls, 2) << "the process goes on after the first failure";
     application.onActivate = nullptr;
+}
+
+// A registry key of the test emptied for one test and removed afterwards (the test prefix is the test's own).
+class FreshKey {
+public:
+    FreshKey(HKEY root, const wchar_t* path) : root_(root), path_(path) { ::RegDeleteTreeW(root_, path_); }
+    ~FreshKey() { ::RegDeleteTreeW(root_, path_); }
+    void Set(const wchar_t* name, const wchar_t* text) const
+    {
+        ::RegSetKeyValueW(root_, path_, name, REG_SZ, text, DWORD((wcslen(text) + 1) * sizeof(wchar_t)));
+    }
+    void SetNumber(const wchar_t* name, DWORD value) const
+    {
+        ::RegSetKeyValueW(root_, path_, name, REG_DWORD, &value, sizeof(value));
+    }
+    bool Exists() const
+    {
+        HKEY key = nullptr;
+        if (::RegOpenKeyExW(root_, path_, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        ::RegCloseKey(key);
+        return true;
+    }
+
+private:
+    HKEY root_;
+    const wchar_t* path_;
+};
+
+// What Load_options leaves in the five settings it reads.
+struct ReadSettings {
+    std::wstring lastAdd, temp, skin, language, operDir;
+    bool operator==(const ReadSettings&) const = default;
+};
+
+ReadSettings SettingsRead()
+{
+    return {app::LastAddDir, app::TempFolder, app::SkinFile, app::CVBStrings::LanguageSetting, app::OperationDir};
+}
+
+void PrintTo(const ReadSettings& s, std::ostream* os)
+{
+    *os << testing::PrintToString(std::vector<std::wstring>{s.lastAdd, s.temp, s.skin, s.language, s.operDir});
+}
+
+TEST_F(MainFormTest, LoadOptionsReadsTwoBlocksAndTheMachineLanguageWins)
+{
+    const FreshKey files(HKEY_CURRENT_USER, L"Software\\CorvantaInt\\Files");
+    const FreshKey general(HKEY_CURRENT_USER, L"Software\\CorvantaInt\\General");
+    const FreshKey machine(HKEY_LOCAL_MACHINE, L"Software\\CorvantaInt\\General");
+    const std::wstring skin = app::SkinFile;
+
+    // Nothing stored: the keys are created, the folders take their defaults, the skin stays.
+    app::SkinFile = L"kept";
+    form->Load_options();
+    EXPECT_TRUE(files.Exists() && general.Exists() && machine.Exists()) << "the three keys are created";
+    EXPECT_EQ(SettingsRead(), (ReadSettings{app::GetPersonalFolder(), app::GetWindowsTempPath(), L"kept", L"", L""}));
+
+    // Every value stored; the machine's language wins over the user's.
+    for (const auto& [name, text] : {std::pair{L"LastAddFolder", L"D:\\Images"}, {L"Temp", L"D:\\Temp"}})
+        files.Set(name, text);
+    for (const auto& [name, text] :
+         {std::pair{L"DSkin22", L"Windows"}, {L"Language", L"FR"}, {L"OperDir", L"D:\\Work"}})
+        general.Set(name, text);
+    form->Load_options();
+    const ReadSettings all{L"D:\\Images", L"D:\\Temp", L"Windows", L"FR", L"D:\\Work"};
+    EXPECT_EQ(SettingsRead(), all);
+    machine.Set(L"Language", L"G");
+    form->Load_options();
+    EXPECT_EQ(SettingsRead().language, L"G");
+
+    // A value that is not text ends its block: what came before it stays read, the rest of the user's block keeps
+    // the earlier values, and the machine's block still runs.
+    files.Set(L"LastAddFolder", L"E:\\New");
+    files.SetNumber(L"Temp", 7);
+    general.Set(L"DSkin22", L"Other");
+    general.Set(L"OperDir", L"E:\\Other");
+    machine.Set(L"Language", L"H");
+    form->Load_options();
+    EXPECT_EQ(SettingsRead(), (ReadSettings{L"E:\\New", all.temp, all.skin, L"H", all.operDir}));
+    app::SkinFile = skin;
+}
+
+// The user's documents folder from the shell's record: the text, empty without one, and the fixed folder (created)
+// when the record is not text.
+TEST(PersonalFolder, ReadsTheShellsRecordAndFallsBackOnAValueThatIsNotText)
+{
+    const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+    wchar_t saved[MAX_PATH] = {};
+    DWORD size = sizeof(saved);
+    const bool had =
+        ::RegGetValueW(HKEY_CURRENT_USER, key, L"Personal", RRF_RT_REG_SZ, nullptr, saved, &size) == ERROR_SUCCESS;
+
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_SZ, L"C:\\Docs", sizeof(L"C:\\Docs"));
+    EXPECT_EQ(app::GetPersonalFolder(), L"C:\\Docs");
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Personal");
+    EXPECT_EQ(app::GetPersonalFolder(), L"");
+    const DWORD number = 5;
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_DWORD, &number, sizeof(number));
+    ::RemoveDirectoryW(L"C:\\My Documents");
+    EXPECT_EQ(app::GetPersonalFolder(), L"C:\\My Documents");
+    const DWORD attributes = ::GetFileAttributesW(L"C:\\My Documents");
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    ::RemoveDirectoryW(L"C:\\My Documents");
+
+    if (had)
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"Personal", REG_SZ, saved, DWORD((wcslen(saved) + 1) * 2));
+    else
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"Personal");
+}
+
+// Parameter 1 counts as an image when it names a file; a link counts as what it leads to.
+TEST(CommandLine, AnExistingFileIsOneThroughItsLinksToo)
+{
+    wchar_t temp[MAX_PATH] = {};
+    ::GetTempPathW(MAX_PATH, temp);
+    const std::wstring folder = std::wstring(temp) + L"cv-links\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring file = folder + L"film.iso", gone = folder + L"gone.iso";
+    ASSERT_TRUE(tc::WriteTinyIso(file, "FILM"));
+    ASSERT_TRUE(tc::WriteTinyIso(gone, "GONE"));
+    EXPECT_TRUE(app::ExistingFile(file));
+    EXPECT_FALSE(app::ExistingFile(folder)) << "a folder is no image";
+    EXPECT_FALSE(app::ExistingFile(folder + L"missing.iso"));
+
+    const std::wstring link = folder + L"link.iso", dangling = folder + L"dangling.iso";
+    ::DeleteFileW(link.c_str());
+    ::DeleteFileW(dangling.c_str());
+    if (!::CreateSymbolicLinkW(link.c_str(), file.c_str(), 0) ||
+        !::CreateSymbolicLinkW(dangling.c_str(), gone.c_str(), 0) ||
+        ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "this system makes no symbolic links";
+    ASSERT_TRUE(::DeleteFileW(gone.c_str()));
+    EXPECT_TRUE(app::ExistingFile(link));
+    EXPECT_FALSE(app::ExistingFile(dangling)) << "its target is gone";
 }
 
 TEST_F(MainFormTest, TileDispatchIgnoresOtherIds)
