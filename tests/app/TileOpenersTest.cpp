@@ -1,11 +1,16 @@
 // The tiles of the main window inside the test process, against the stand-in engine: tile "1" with the driver
 // missing runs the installer (this program's copy beside the test, elevated, as a second process), which installs
-// the driver, and the add-drive page opens; tile "2" lists the drives and removes the chosen one; tile "3" opens
-// the disc-to-ISO page.
+// the driver, and the add-drive page opens, or with a driver tool that never installs it, runs it twice and gives
+// up quietly; the add-drive page's Start from the tile; tile "2" lists the drives and removes the chosen one; tile
+// "3" opens the disc-to-ISO page.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +19,7 @@
 #include "MainForm.h"
 #include "MakeDvdUnit.h"
 #include "RemoveDvd.h"
+#include "ShellRoutines.h"
 #include "TestClient.h"
 #include "VeraDive.h"
 
@@ -46,16 +52,62 @@ std::vector<std::int32_t> TargetIds()
     return ids;
 }
 
-std::int32_t AddDevice(const char* volume)
+std::string ImagePath(const char* volume)
 {
     char temp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, temp);
     const std::string path = std::string(temp) + volume + ".iso";
     tc::WriteTinyIso(std::wstring(path.begin(), path.end()), volume);
+    return path;
+}
+
+std::int32_t AddDevice(const char* volume)
+{
+    const std::string path = ImagePath(volume);
     std::int32_t target = -1, status = 0;
     VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, path.c_str(), &target, 0, &status);
     return target;
 }
+
+// The engine's persistent flag of a device, as the stand-in keeps it; -1 when it has none.
+int PersistentFlag(std::int32_t targetId)
+{
+    const std::wstring key = std::wstring(kEngineKey) + L"\\Devices\\" + std::to_wstring(targetId);
+    DWORD value = 0, size = sizeof(value);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), L"Persistent", RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6432KEY,
+                       nullptr, &value, &size) != ERROR_SUCCESS)
+        return -1;
+    return static_cast<int>(value);
+}
+
+// Answers every centred message box of this process with OK while it lives, and counts them.
+class MessageWatch {
+public:
+    MessageWatch()
+        : thread_([this] {
+              while (!stop_) {
+                  for (HWND box : tc::FindTopWindows(L"TMessageForm", nullptr, ::GetCurrentProcessId())) {
+                      ++shown_;
+                      ::PostMessageW(::FindWindowExW(box, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+                      tc::WaitGone(box, 5000);
+                  }
+                  ::Sleep(20);
+              }
+          })
+    {
+    }
+    ~MessageWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    int Shown() const { return shown_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> shown_{0};
+    std::thread thread_;
+};
 
 ht::TElement Tile(const wchar_t* id)
 {
@@ -77,6 +129,7 @@ protected:
         form = std::make_unique<app::TMainForm>();
         form->Create();
         form->Show();
+        app::CurrentTabIndex = -1;  // module state, kept from an earlier test's window
     }
     void TearDown() override
     {
@@ -104,6 +157,89 @@ TEST_F(Tiles, AddTileWithTheDriverMissingInstallsItAndOpensThePage)
                              RRF_RT_REG_DWORD | RRF_SUBKEY_WOW6432KEY, nullptr, &installed, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(installed, 1u);
+}
+
+// The driver tool beside the test program (which the installer started from the tile runs) swapped for the one
+// that records its runs and never installs anything; put back afterwards.
+class NeverInstallingTool {
+public:
+    NeverInstallingTool()
+    {
+        ::MoveFileExW((folder_ + L"drvinst.exe").c_str(), (folder_ + L"drvinst.real.exe").c_str(),
+                      MOVEFILE_REPLACE_EXISTING);
+        ::CopyFileW((folder_ + L"fake_drvinst.exe").c_str(), (folder_ + L"drvinst.exe").c_str(), FALSE);
+        ::DeleteFileW((folder_ + L"drvinst.log").c_str());
+        ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_CHECK", L"1");
+    }
+    ~NeverInstallingTool()
+    {
+        ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_CHECK", nullptr);
+        ::MoveFileExW((folder_ + L"drvinst.real.exe").c_str(), (folder_ + L"drvinst.exe").c_str(),
+                      MOVEFILE_REPLACE_EXISTING);
+        ::DeleteFileW((folder_ + L"drvinst.log").c_str());
+    }
+    std::vector<std::string> Runs() const
+    {
+        std::ifstream in(std::filesystem::path(folder_ + L"drvinst.log"));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line.substr(0, line.find(' ')));
+        return lines;
+    }
+
+private:
+    std::wstring folder_ = app::ProgramFolder();
+};
+
+TEST_F(Tiles, AddTileWithADriverThatStaysMissingRunsTheInstallerTwiceThenShowsNothing)
+{
+    SetDriverInstalled(0);
+    NeverInstallingTool tool;
+    MessageWatch messages;
+    form->dxtileUrlClick(Tile(L"1"));
+    EXPECT_EQ(tool.Runs(), (std::vector<std::string>{"-check", "-install", "-check", "-install"}))
+        << "two installer runs, each checking and installing";
+    EXPECT_EQ(app::CurrentTabIndex, -1) << "the start page stays";
+    ASSERT_NE(app::MakeDvdForm, nullptr);
+    EXPECT_FALSE(app::MakeDvdForm->Visible());
+    EXPECT_TRUE(form->dxtile.Visible());
+    EXPECT_EQ(messages.Shown(), 0);
+}
+
+// Start on the page opened from the tile, with seven devices: the sixth and seventh go, the first five stay, and
+// the new one is added with the engine's persistent flag from the restart box. The page stays, with no message.
+TEST_F(Tiles, AddPageStartKeepsFiveDevicesAddsTheNewOneAndStays)
+{
+    std::vector<std::int32_t> seven;
+    for (const char* volume : {"SEVEN1", "SEVEN2", "SEVEN3", "SEVEN4", "SEVEN5", "SEVEN6", "SEVEN7"})
+        seven.push_back(AddDevice(volume));
+    ASSERT_EQ(TargetIds(), seven);
+    form->dxtileUrlClick(Tile(L"1"));
+    ASSERT_EQ(app::CurrentTabIndex, 4);
+    app::TMakeDvdForm& page = *app::MakeDvdForm;
+
+    struct Case {
+        bool restart;
+        std::vector<std::int32_t> kept;  // the devices that stay, before the new one
+    } cases[] = {
+        {true, {seven[0], seven[1], seven[2], seven[3], seven[4]}},
+        // Six now: the sixth (the one added above) goes.
+        {false, {seven[0], seven[1], seven[2], seven[3], seven[4]}},
+    };
+    for (const Case& c : cases) {
+        MessageWatch messages;
+        const std::string image = ImagePath(c.restart ? "KEPT" : "GONE");
+        page.cxTextEdit1.SetText(std::wstring(image.begin(), image.end()));
+        page.cxCheckBox1.SetChecked(c.restart);
+        page.cxButton2.Click();
+        std::vector<std::int32_t> expected = c.kept;
+        expected.push_back(page.ActionTargetId());
+        EXPECT_EQ(TargetIds(), expected) << "restart box " << c.restart;
+        EXPECT_EQ(PersistentFlag(page.ActionTargetId()), c.restart ? 1 : 0);
+        EXPECT_EQ(app::CurrentTabIndex, 4) << "the page stays";
+        EXPECT_TRUE(page.Visible());
+        EXPECT_EQ(messages.Shown(), 0) << "a success from the tile shows no message";
+    }
 }
 
 TEST_F(Tiles, RemoveTileListsTheDrivesAndRemovesTheChosenOne)

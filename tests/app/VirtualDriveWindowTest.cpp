@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "TestClient.h"
+#include "PageOpeners.h"
 #include "VDInstallUnit.h"
 #include "VeraDive.h"
 
@@ -264,10 +265,24 @@ TEST_F(VirtualDrives, RemovePageListsDrivesWithLettersAndRemovesTheChosenOne)
     ASSERT_NE(start, nullptr);
     EXPECT_FALSE(::IsWindowEnabled(start)) << "nothing is selected yet";
 
-    // A click on the second row: below the column headers, rows are some 14 to 20 pixels high.
+    // Whole rows are chosen, the choice stays in sight when the list loses the focus, and the column headers are
+    // no buttons.
+    EXPECT_TRUE(::SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+    EXPECT_TRUE(::GetWindowLongW(list, GWL_STYLE) & LVS_SHOWSELALWAYS);
+    EXPECT_TRUE(::GetWindowLongW(list, GWL_STYLE) & LVS_NOSORTHEADER);
     HWND header = ::FindWindowExW(list, nullptr, WC_HEADERW, nullptr);
     ASSERT_NE(header, nullptr);
-    tc::Click(list, 30, tc::ClientSize(header).cy + 25);
+    EXPECT_FALSE(::GetWindowLongW(header, GWL_STYLE) & HDS_BUTTONS);
+
+    // A click on the first row's drive letter, far from its ID, chooses the row. Rows are some 14 to 20 pixels
+    // high below the column headers.
+    const int firstRow = tc::ClientSize(header).cy + 8;
+    tc::Click(list, 290, firstRow);
+    ASSERT_TRUE(tc::WaitFor([&] { return ListSelected(list) == 0; }));
+    EXPECT_TRUE(tc::WaitFor([&] { return ::IsWindowEnabled(start) != FALSE; }));
+    tc::SaveScreenshot(main, L"remove-page-row-chosen");
+    // Then the second row.
+    tc::Click(list, 30, firstRow + 17);
     ASSERT_TRUE(tc::WaitFor([&] { return ListSelected(list) == 1; }));
     EXPECT_TRUE(tc::WaitFor([&] { return ::IsWindowEnabled(start) != FALSE; }));
     Press(start);
@@ -383,6 +398,47 @@ TEST(DriverInstaller, PassesTheToolItsParameterTextsAndRecordsTheOutcome)
         EXPECT_EQ(value, c.installed);
     }
     ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_CHECK", nullptr);
+}
+
+// The window under its fixed title, and activated again while the tool runs: the work runs once.
+TEST(DriverInstaller, ShowsItsFixedTitleAndASecondActivationStartsNoSecondRun)
+{
+    const std::wstring folder = ProgramCopy(TestFolder() + L"fake_drvinst.exe");
+    ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_DELAY_MS", L"1500");
+    tc::Process p;
+    ASSERT_TRUE(p.Start(folder + L"cvvd2021.exe", L"-installvd"));
+    HWND window = tc::WaitWindow(L"VDInstallForm", nullptr, p.Id());
+    ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_DELAY_MS", nullptr);
+    ASSERT_NE(window, nullptr);
+    // Read without asking the window, which is busy waiting for the tool.
+    wchar_t title[128] = {};
+    ::GetWindowTextW(window, title, 128);
+    EXPECT_STREQ(title, L"Mirelda ZIP Virtual Drivers Installation");
+    ASSERT_TRUE(tc::WaitFor([&] { return !LogLines(folder).empty(); })) << "the check run began";
+    for (int i = 0; i < 2; ++i) {
+        ::PostMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+        ::PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+    }
+    EXPECT_TRUE(p.WaitExit(20000));
+    EXPECT_EQ(LogLines(folder).size(), 2u) << "one check run and one install run";
+}
+
+// Without the driver tool the check run cannot start, which reads as "present": the update run follows (and
+// cannot start either), and VDInstalled still becomes 1.
+TEST(DriverInstaller, AMissingToolLeadsToTheUpdateRunAndVDInstalledOne)
+{
+    EXPECT_EQ(app::ExecuteAndWait(TempFolder() + L"no such tool.exe", L"-check", TempFolder(), true, L"open", SW_HIDE),
+              0u);
+    const std::wstring folder = ProgramCopy(TestFolder() + L"fake_drvinst.exe");
+    ASSERT_TRUE(::DeleteFileW((folder + L"drvinst.exe").c_str()));
+    ASSERT_TRUE(app::WriteVDInstalled(0));
+    tc::Process p;
+    ASSERT_TRUE(p.Start(folder + L"cvvd2021.exe", L"-installvd"));
+    EXPECT_TRUE(p.WaitExit(20000));
+    EXPECT_EQ(p.ExitCode(), 0u);
+    DWORD value = 99;
+    EXPECT_TRUE(ReadDword(HKEY_LOCAL_MACHINE, L"Software\\CorvantaInt\\General", L"VDInstalled", value));
+    EXPECT_EQ(value, 1u);
 }
 
 TEST(DriverInstaller, InstallsAndUninstallsTheDriverWithTheShippedTool)

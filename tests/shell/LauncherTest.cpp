@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "Application.h"
 #include "TestClient.h"
@@ -86,6 +89,11 @@ TEST_F(Launcher, ShowsAnIconAndNoWindowAndASecondLauncherEndsAtOnce)
     }
     EXPECT_TRUE(tc::FindTopWindows(nullptr, nullptr, launcher.Id(), true).empty()) << "no window shown";
     EXPECT_FALSE(tc::Visible(MainWindowOf(launcher.Id())));
+    // No taskbar button either: the application's own window is a hidden tool window.
+    HWND application = Hidden(L"TApplication");
+    ASSERT_NE(application, nullptr);
+    EXPECT_FALSE(tc::Visible(application));
+    EXPECT_TRUE(::GetWindowLongW(application, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 
     tc::Process second;
     ASSERT_TRUE(second.Start(Program(), L"-tray"));
@@ -194,6 +202,25 @@ TEST(LauncherForm, CreatedFirstItBecomesTheMainFormWithItsIconAndHint)
         EXPECT_TRUE(tray.TrayIcon1.Shown()) << "the shell took the icon";
         EXPECT_EQ(tray.TrayIcon1.Hint(), L"Mirelda Virtual Drive");
         EXPECT_EQ(tc::Text(tray.Handle()), L"TrayForm");
+
+        // The icon's menu as it opens: two fixed captions, the same in every language.
+        std::vector<std::wstring> captions;
+        std::thread reader([&] {
+            HWND menu = tc::WaitWindow(L"#32768", nullptr, ::GetCurrentProcessId(), 5000);
+            if (!menu)
+                return;
+            HMENU items = reinterpret_cast<HMENU>(::SendMessageW(menu, MN_GETHMENU, 0, 0));
+            for (int i = 0; items && i < ::GetMenuItemCount(items); ++i) {
+                wchar_t text[64] = {};
+                ::GetMenuStringW(items, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+                captions.push_back(text);
+            }
+            ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        });
+        tray.TrayIcon1.PopupMenu();
+        reader.join();
+        EXPECT_EQ(captions, (std::vector<std::wstring>{L"Wizard", L"Exit"}));
+        EXPECT_EQ(app::TrayForm, &tray) << "closing the menu chose nothing";
     }
     EXPECT_EQ(app::TrayForm, nullptr);
 }
