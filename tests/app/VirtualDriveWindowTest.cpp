@@ -280,6 +280,10 @@ TEST_F(VirtualDrives, RemovePageListsDrivesWithLettersAndRemovesTheChosenOne)
     tc::Click(list, 290, firstRow);
     ASSERT_TRUE(tc::WaitFor([&] { return ListSelected(list) == 0; }));
     EXPECT_TRUE(tc::WaitFor([&] { return ::IsWindowEnabled(start) != FALSE; }));
+    // With the focus moved on to the buttons, the chosen row still shows.
+    tc::SendKey(list, VK_TAB);
+    ::Sleep(300);
+    EXPECT_EQ(ListSelected(list), 0);
     tc::SaveScreenshot(main, L"remove-page-row-chosen");
     // Then the second row.
     tc::Click(list, 30, firstRow + 17);
