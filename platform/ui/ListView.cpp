@@ -19,6 +19,23 @@ LRESULT ListView::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
     return Control::OnMessage(msg, wp, lp);
 }
 
+LRESULT ListView::ColourRow(NMLVCUSTOMDRAW& cd) const
+{
+    if (cd.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (cd.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || ::GetFocus() == Handle())
+        return CDRF_DODEFAULT;
+    const int row = static_cast<int>(cd.nmcd.dwItemSpec);
+    if (!(SendMsg(LVM_GETITEMSTATE, static_cast<WPARAM>(row), LVIS_SELECTED) & LVIS_SELECTED))
+        return CDRF_DODEFAULT;
+    const Theme& t = CurrentTheme();
+    // Drawn as an unselected row in the colours given here.
+    cd.nmcd.uItemState &= ~static_cast<UINT>(CDIS_SELECTED);
+    cd.clrTextBk = Fade(t.highlight, t.edit);
+    cd.clrText = t.editText;
+    return CDRF_NEWFONT;
+}
+
 LRESULT ListView::PaintDarkHeader(const NMCUSTOMDRAW& cd) const
 {
     const Theme& t = CurrentTheme();

@@ -90,11 +90,18 @@ protected:
             result = 0;
             return true;
         }
+        if (hdr->code == NM_CUSTOMDRAW) {
+            result = ColourRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(lp));
+            return true;
+        }
         return false;
     }
 
 private:
     LRESULT PaintDarkHeader(const NMCUSTOMDRAW& cd) const;
+    // Rows chosen while the list has no focus: the system would paint them in a grey close to the list's own
+    // background; they take a tint of the highlight colour, so the choice stays plain to see.
+    LRESULT ColourRow(NMLVCUSTOMDRAW& cd) const;
 
     int columns_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -284,6 +285,19 @@ TEST_F(VirtualDrives, RemovePageListsDrivesWithLettersAndRemovesTheChosenOne)
     tc::SendKey(list, VK_TAB);
     ::Sleep(300);
     EXPECT_EQ(ListSelected(list), 0);
+    auto shade = [&](int y) {
+        POINT p{400, y};  // in the last column, right of any text
+        ::ClientToScreen(list, &p);
+        HDC screen = ::GetDC(nullptr);
+        const COLORREF c = ::GetPixel(screen, p.x, p.y);
+        ::ReleaseDC(nullptr, screen);
+        return c;
+    };
+    const COLORREF chosen = shade(firstRow), other = shade(firstRow + 17);
+    const int difference = std::abs(GetRValue(chosen) - GetRValue(other)) +
+                           std::abs(GetGValue(chosen) - GetGValue(other)) +
+                           std::abs(GetBValue(chosen) - GetBValue(other));
+    EXPECT_GT(difference, 90) << "the chosen row stands out plainly, to its far end";
     tc::SaveScreenshot(main, L"remove-page-row-chosen");
     // Then the second row.
     tc::Click(list, 30, firstRow + 17);
