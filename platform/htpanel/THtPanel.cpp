@@ -113,35 +113,45 @@ bool THtPanel::Create(HWND parent, int x, int y, int width, int height, int id)
     return true;
 }
 
-// Gestures, the hint window and the first layout of a new panel.
+// Gestures and the first layout of a new panel.
 void THtPanel::Prepare()
 {
     WantGestures(Handle());
-    // One tool covering the whole panel; its text follows the element under the mouse. The tooltip watches the
-    // panel's mouse messages itself.
-    tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
-                             ::GetModuleHandleW(nullptr), nullptr);
-    if (tip_) {
-        TTTOOLINFOW tool{};
-        tool.cbSize = sizeof(tool);
-        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-        tool.hwnd = Handle();
-        tool.uId = reinterpret_cast<UINT_PTR>(Handle());
-        tool.lpszText = const_cast<wchar_t*>(L"");
-        ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 480);
-    }
     Relayout();
 }
 
-void THtPanel::SetHint(std::wstring hint)
+// The tooltip comes with the first hint, so a page without titles never makes one: one tool covering the whole
+// panel, whose text follows the element under the mouse. It watches the panel's mouse messages itself from then
+// on; the move that brought the first hint is handed to it here.
+void THtPanel::CreateHintWindow(POINT at)
+{
+    tip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Handle(), nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
+    if (!tip_)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(Handle());
+    tool.lpszText = const_cast<wchar_t*>(hint_.c_str());
+    ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, 480);
+    MSG move{Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y)};
+    ::SendMessageW(tip_, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&move));
+}
+
+void THtPanel::SetHint(std::wstring hint, POINT at)
 {
     if (hint == hint_)
         return;
     hint_ = std::move(hint);
-    if (!tip_)
+    if (!tip_) {
+        if (!hint_.empty() && Handle())
+            CreateHintWindow(at);
         return;
+    }
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof(tool);
     tool.hwnd = Handle();
@@ -278,7 +288,7 @@ void THtPanel::OnMouseMove(int x, int y)
         tracking_ = ::TrackMouseEvent(&tme) != FALSE;
     }
     const TElement* hit = doc_.ElementAt(x, y + scrollY_);
-    SetHint(HintOf(hit));
+    SetHint(HintOf(hit), {x, y});
     if (doc_.SetHovered(hit)) {
         int keep = scrollY_;
         Relayout();

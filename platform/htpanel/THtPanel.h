@@ -49,7 +49,8 @@ public:
     int ScrollPos() const { return scrollY_; }
     void SetScrollPos(int y);
     int LayoutCount() const { return layoutCount_; }
-    // The hint of the element under the mouse; the tooltip shows it while it is not empty.
+    // The hint of the element under the mouse; the tooltip shows it while it is not empty. The tooltip window
+    // exists from the first hint on.
     const std::wstring& Hint() const { return hint_; }
     HWND HintWindow() const { return tip_; }
     // Paints the visible part of the page into `dc` (client coordinates).
@@ -60,7 +61,8 @@ protected:
 
 private:
     void Prepare();
-    void SetHint(std::wstring hint);
+    void SetHint(std::wstring hint, POINT at = {});
+    void CreateHintWindow(POINT at);
     void ContentChanged();
     void LayoutNow(int width);
     void UpdateScrollBar();

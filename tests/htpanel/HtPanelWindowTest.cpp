@@ -143,9 +143,13 @@ TEST(HtPanelWindow, TitlesShowAsHintsWhereTheMouseRests)
     Host host;
     THtPanel panel;
     ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 600, 300));
+    // A page without titles makes no tooltip.
+    panel.Lines().Add(L"<div id=plain style=\"width: 300px; height: 100px\">plain</div>");
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(panel.HintWindow(), nullptr);
+    panel.Lines().Clear();
     panel.Lines().Add(L"<div id=tile title=\"Add a drive\" style=\"width: 300px; height: 120px\">tile</div>"
                       L"<div id=plain style=\"width: 300px; height: 100px\">plain</div>");
-    ASSERT_NE(panel.HintWindow(), nullptr);
     auto centre = [&](const wchar_t* id) {
         const Box* box = panel.Document().BoxOf(panel.Document().FindById(id));
         return POINT{(box->border.left + box->border.right) / 2, (box->border.top + box->border.bottom) / 2};
@@ -173,7 +177,7 @@ TEST(HtPanelWindow, TitlesShowAsHintsWhereTheMouseRests)
     ::SendInput(1, &nudge, sizeof(nudge));
     const ULONGLONG end = ::GetTickCount64() + 5000;
     MSG msg;
-    while (!::IsWindowVisible(panel.HintWindow()) && ::GetTickCount64() < end) {
+    while (!(panel.HintWindow() && ::IsWindowVisible(panel.HintWindow())) && ::GetTickCount64() < end) {
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
@@ -181,6 +185,7 @@ TEST(HtPanelWindow, TitlesShowAsHintsWhereTheMouseRests)
         ::Sleep(20);
     }
     EXPECT_EQ(panel.Hint(), L"Add a drive");
+    ASSERT_NE(panel.HintWindow(), nullptr);
     EXPECT_EQ(tipText(), L"Add a drive");
     EXPECT_TRUE(::IsWindowVisible(panel.HintWindow())) << "the hint shows";
 
