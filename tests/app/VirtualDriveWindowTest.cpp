@@ -418,15 +418,21 @@ TEST(DriverInstaller, PassesTheToolItsParameterTextsAndRecordsTheOutcome)
     ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_CHECK", nullptr);
 }
 
-// The window under its fixed title, and activated again while the tool runs: the work runs once.
+// The window under its fixed title, untranslated in a German run, and activated again while the tool runs: the
+// work runs once.
 TEST(DriverInstaller, ShowsItsFixedTitleAndASecondActivationStartsNoSecondRun)
 {
     const std::wstring folder = ProgramCopy(TestFolder() + L"fake_drvinst.exe");
+    ::CreateDirectoryW((folder + L"lang").c_str(), nullptr);
+    ::CopyFileW((tc::ShipDir() + L"lang\\de.lng").c_str(), (folder + L"lang\\de.lng").c_str(), FALSE);
+    const wchar_t* general = L"Software\\CorvantaInt\\General";
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, general, L"Language", REG_SZ, L"G", sizeof(L"G"));
     ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_DELAY_MS", L"1500");
     tc::Process p;
     ASSERT_TRUE(p.Start(folder + L"cvvd2021.exe", L"-installvd"));
     HWND window = tc::WaitWindow(L"VDInstallForm", nullptr, p.Id());
     ::SetEnvironmentVariableW(L"CV_FAKE_TOOL_DELAY_MS", nullptr);
+    ::RegDeleteKeyValueW(HKEY_CURRENT_USER, general, L"Language");
     ASSERT_NE(window, nullptr);
     // Read without asking the window, which is busy waiting for the tool.
     wchar_t title[128] = {};
