@@ -34,6 +34,15 @@ enum AppStringId : unsigned {
     IdsColumnDriveLabel = 4112,
 };
 
+// What the disc-to-ISO page says of a grab that did not finish; "%1" and "%2" take the values.
+enum GrabStringId : unsigned {
+    IdsGrabFailed = 4200,
+    IdsGrabTrackFailed = 4201,
+    IdsGrabDriveFailed = 4202,
+    IdsGrabNameRefused = 4203,
+    IdsGrabCancelled = 4204,
+};
+
 // The launcher, the options page and the help pages.
 enum ShellStringId : unsigned {
     IdsConfiguration = 4300,
@@ -66,6 +75,11 @@ inline constexpr rt::TResStringRec SColumnDeviceName{&rt::HInstance, IdsColumnDe
 inline constexpr rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDeviceType};
 inline constexpr rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
 inline constexpr rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
+inline constexpr rt::TResStringRec SGrabFailed{&rt::HInstance, IdsGrabFailed};
+inline constexpr rt::TResStringRec SGrabTrackFailed{&rt::HInstance, IdsGrabTrackFailed};
+inline constexpr rt::TResStringRec SGrabDriveFailed{&rt::HInstance, IdsGrabDriveFailed};
+inline constexpr rt::TResStringRec SGrabNameRefused{&rt::HInstance, IdsGrabNameRefused};
+inline constexpr rt::TResStringRec SGrabCancelled{&rt::HInstance, IdsGrabCancelled};
 inline constexpr rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
 inline constexpr rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
 inline constexpr rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"

@@ -141,6 +141,8 @@ private:
 class TsbCustomThread : public TThread {
 public:
     explicit TsbCustomThread(TsbBurner* ABurner) : FBurner(ABurner) {}
+    // Waits for a running thread here, while OnAction and the derived parts it calls still exist.
+    ~TsbCustomThread() override { WaitFor(); }
 
     TsbActionEvent OnAction;
     // The engine object; none once Execute has ended (read it after WaitFor).

@@ -213,19 +213,118 @@ TEST_F(GrabPage, OneChosenTrackGoesToTheNamedFileOnly)
     EXPECT_FALSE(fs::exists(folder / "CVTrack2.iso"));
 }
 
-TEST_F(GrabPage, ANameTheCodePageCannotHoldWritesNoFile)
+// Every way a grab can fail shows an error box that names what failed and why, never the finished text, claims no
+// progress and leaves no file that looks like an image.
+TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
+{
+    struct Case {
+        const char* what;
+        int trackLine;              // the track list's line; 0 is all tracks
+        std::wstring folder;        // empty: the test's folder
+        std::wstring fileName;
+        const wchar_t* failure;     // the stand-in engine's injected failure, or null
+        std::vector<std::wstring> saying;  // what the box says, each somewhere
+    };
+    const std::wstring missing = (folder / "no such folder").wstring();
+    const Case cases[] = {
+        {"a folder that does not exist", 0, missing, L"", nullptr,
+         {L"Image grabbing failed.", L"Track 1 could not be written to " + missing + L"\\CVTrack1.iso.",
+          L"Track 3 could not be written to", L"CreateFile(", L"status 3"}},
+        {"a read error", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=28,23,Unrecovered read error",
+         {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
+          L"\"Unrecovered read error\""}},
+        {"a name the code page cannot hold", 1, L"", L"\uff44isc.iso", nullptr,
+         {L"Image grabbing failed.", L"The file name " + (folder / L"\uff44isc.iso").wstring() + L" cannot be used"}},
+        {"a name in another script", 0, L"", L"", nullptr, {L"\u65e5\u672c1.iso cannot be used"}},
+        {"a drive that is not ready", 1, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_TestUnitReady=8,0,Not ready",
+         {L"Image grabbing failed.", L"The drive could not be read.", L"\"Not ready\""}},
+    };
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    for (const Case& c : cases) {
+        page.edit5.SetText(c.folder.empty() ? folder.wstring() : c.folder);
+        page.ComboBox2.SetItemIndex(c.trackLine);
+        page.edit6.SetText(c.fileName);
+        app::grabUnit::GrabTrackBaseName = c.trackLine == 0 && c.fileName.empty() && c.folder.empty()
+                                               ? L"\u65e5\u672c"
+                                               : L"CVTrack";
+        if (c.failure)
+            ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", c.failure);
+        const std::wstring said = Start(page);
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        for (const std::wstring& part : c.saying)
+            EXPECT_NE(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
+        EXPECT_EQ(said.find(L"finished"), std::wstring::npos) << c.what;
+        EXPECT_NE(page.cxProgressBar1.Position(), 100) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << c.what << ": only the description and the image";
+        EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << c.what;
+    }
+    app::grabUnit::GrabTrackBaseName = L"CVTrack";
+}
+
+// A track the engine left half-written on a failed read is deleted; a file the engine never touched stays.
+TEST_F(GrabPage, AHalfWrittenImageIsDeletedAndAnUntouchedFileKept)
 {
     DescribeThreeTracks();
     app::TGrabForm& page = Open();
-    // A full-width "d" would become a plain one on the way to the engine, naming another file.
-    for (const wchar_t* name : {L"\uff44isc.iso", L"\u65e5\u672c.iso"}) {
-        page.ComboBox2.SetItemIndex(1);
-        page.edit6.SetText(name);
-        EXPECT_EQ(Start(page), L"") << "no track was read, so no message";
-    }
-    EXPECT_FALSE(fs::exists(folder / "disc.iso"));
-    EXPECT_FALSE(fs::exists(folder / "??.iso"));
+    page.ComboBox2.SetItemIndex(1);
+    page.edit6.SetText(L"image.iso");
+    // The engine writes the first two sectors of track 1, then meets an unreadable one.
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", L"2");
+    const std::wstring said = Start(page);
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.", 0), 0u) << testing::PrintToString(said);
+    EXPECT_NE(said.find(L"Unrecovered read error at block 2"), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(folder / "image.iso"));
+
+    // A file of that name the engine could not even open is the user's: it stays as it was.
+    std::ofstream(folder / "image.iso") << "keep me";
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,32,Sharing violation");
+    EXPECT_EQ(Start(page).rfind(L"Image grabbing failed.", 0), 0u);
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+    EXPECT_EQ(ReadAll(folder / "image.iso"), "keep me");
+}
+
+bool g_heldDuringGrab = false;
+void CALLBACK SeeWhetherThePageHolds(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    const app::TGrabForm& page = *app::GrabForm;
+    g_heldDuringGrab = page.Grabbing() && !page.cxButton6.Enabled() && !app::MainForm->scButton1.Enabled();
+}
+
+// Esc while the grab runs stops it before the next track (here the first: the key arrives with the grab's first
+// progress), nothing speaks of success, and the next Start reads everything again.
+TEST_F(GrabPage, EscStopsTheGrabBeforeTheNextTrack)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    // The page holds while the grab runs; the key arrives through the grab's message handling.
+    g_heldDuringGrab = false;
+    ::SetTimer(nullptr, 0, 1, SeeWhetherThePageHolds);
+    ::Sleep(20);
+    ::PostMessageW(page.edit5.Handle(), WM_CHAR, 27, 1);
+    EXPECT_EQ(Start(page), L"Image grabbing cancelled.");
+    EXPECT_TRUE(g_heldDuringGrab);
+    EXPECT_EQ(app::CurrentTabIndex, 6) << "the page stays";
+    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "only the description and the image";
+
+    EXPECT_EQ(Start(page), L"Image grabbing finished.") << "the last grab's stop request is gone";
+    EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+}
+
+// Closing the main window during a grab stops the grab, then closes the window; no message holds it up.
+TEST_F(GrabPage, ClosingTheWindowDuringAGrabStopsItThenCloses)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    ::PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Start(page), L"");
+    EXPECT_TRUE(form->Visible()) << "not while the grab ran";
+    EXPECT_FALSE(fs::exists(folder / "CVTrack2.iso"));
+    MSG msg{};
+    EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
 }
 
 TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
