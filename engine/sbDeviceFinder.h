@@ -24,6 +24,7 @@ public:
     // Created suspended with a list of its own that takes ADeviceList's transport and cancel request; Start runs
     // it. Terminate stops it before the next device name.
     explicit TsbDeviceFinderThread(TsbDeviceList* ADeviceList);
+    ~TsbDeviceFinderThread() override { WaitFor(); }
 
     std::atomic<bool> threadfinished{false};  // set by the worker as its last act
 
