@@ -41,6 +41,7 @@ enum GrabStringId : unsigned {
     IdsGrabDriveFailed = 4202,
     IdsGrabNameRefused = 4203,
     IdsGrabCancelled = 4204,
+    IdsGrabMoreFailed = 4205,
 };
 
 // The launcher, the options page and the help pages.
@@ -80,6 +81,7 @@ inline constexpr rt::TResStringRec SGrabTrackFailed{&rt::HInstance, IdsGrabTrack
 inline constexpr rt::TResStringRec SGrabDriveFailed{&rt::HInstance, IdsGrabDriveFailed};
 inline constexpr rt::TResStringRec SGrabNameRefused{&rt::HInstance, IdsGrabNameRefused};
 inline constexpr rt::TResStringRec SGrabCancelled{&rt::HInstance, IdsGrabCancelled};
+inline constexpr rt::TResStringRec SGrabMoreFailed{&rt::HInstance, IdsGrabMoreFailed};
 inline constexpr rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
 inline constexpr rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
 inline constexpr rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"

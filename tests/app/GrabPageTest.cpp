@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "GrabUnit.h"
 #include "MainForm.h"
 #include "TestClient.h"
+#include "TileCentre.h"
 #include "sbCallBack.h"
 
 namespace {
@@ -339,6 +341,75 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_EQ(Start(page), L"No media inserted.");
     EXPECT_FALSE(page.lvdevices2.Enabled());
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
+}
+
+// The text of the one message box the program shows within a while, answered with a click on OK; empty when none.
+std::wstring AnswerBox(DWORD pid)
+{
+    HWND box = tc::WaitWindow(L"TMessageForm", nullptr, pid, 15000);
+    if (!box)
+        return {};
+    std::wstring text;
+    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
+        if (tc::Text(label).size() > text.size())
+            text = tc::Text(label);
+    tc::Click(tc::FindChild(box, L"Button", L"OK"));
+    tc::WaitGone(box, 5000);
+    return text;
+}
+
+// The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
+// A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
+// and nothing else.
+TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
+{
+    DescribeThreeTracks();
+    tc::Process p;
+    ASSERT_TRUE(p.Start(tc::ShipDir() + L"cvvd2021.exe", L""));
+    HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
+    ASSERT_NE(main, nullptr);
+    // Where tile 3 lies in a start page of that size.
+    const RECT outer = tc::ScreenRect(main);
+    ::SetWindowPos(form->Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ui::Application::Instance().ProcessMessages();
+    const POINT tile = TileCentre(*form, L"3");
+    form->Hide();  // only its layout was needed; the clicks are for the program's window
+    HWND panel = tc::FindChild(main, L"CvHtPanel", nullptr, true);
+    ASSERT_NE(panel, nullptr);
+    tc::Click(panel, tile.x, tile.y);
+
+    HWND page = nullptr;
+    HWND drives = nullptr;
+    ASSERT_TRUE(tc::WaitFor([&] {
+        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
+        drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
+        return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
+    })) << "the page lists the described drive";
+    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    ASSERT_EQ(edits.size(), 2u);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    HWND start = tc::FindChild(page, nullptr, L"&Start");
+    ASSERT_NE(start, nullptr);
+
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(start);
+    EXPECT_EQ(AnswerBox(p.Id()), L"Image grabbing finished.");
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack2.iso") == Track(4, 3));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+
+    const fs::path missing = folder / "missing";
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.wstring().c_str()));
+    tc::Click(start);
+    const std::wstring said = AnswerBox(p.Id());
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.", 0), 0u) << testing::PrintToString(said);
+    EXPECT_NE(said.find(L"Track 1 could not be written to " + (missing / "CVTrack1.iso").wstring()), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(missing));
+    tc::SaveScreenshot(main, L"grab-page-after-a-failure");
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit(15000));
 }
 
 TEST_F(GrabPage, DialogsSetTheFolderFileAndBaseName)
