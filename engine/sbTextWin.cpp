@@ -70,8 +70,6 @@ std::string WideToAnsi(const std::wstring& S)
     return a;
 }
 
-std::wstring FileNameWithoutExt(const std::wstring& Path) { return AnsiToWide(FileNameWithoutExtAnsi(WideToAnsi(Path))); }
-
 std::wstring GetTempFolder()
 {
     wchar_t buf[MAX_PATH + 1];

@@ -1310,9 +1310,18 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARG
     });
 }
 
-// The tray: an ejected disc is gone for this handle until it is loaded again.
+// The tray: an ejected disc is gone for this handle until it is loaded again. The tray opens before an injected
+// failure is answered, as with a drive that reports a fault once the disc is out, so a test sees whether the caller
+// loads it again.
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS)
 {
+    Guard(exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        if (auto* h = static_cast<DriveHandle*>(handle); e.handles.count(h))
+            h->ejected = true;
+        return EN_SUCCESS;
+    });
     return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
         h.ejected = true;
         return EN_SUCCESS;

@@ -442,6 +442,51 @@ TEST_F(GrabRoad, TableOfContentsFailures)
     EXPECT_EQ(Logged(), Lines{});
 }
 
+// A damaged table of contents: an entry marked invalid still gives its track when the track information is valid;
+// a track whose information is invalid is traced in the log but not listed.
+TEST_F(GrabRoad, TableOfContentsWithInvalidRecords)
+{
+    const std::string image = Scratch("cv-grab-damaged.bin");
+    WritePattern(image, 9 * 2048);
+    Describe("[CdRom0]\ndisc = cdrom " + image + "\ntracks = data 4 badentry, data 3 badinfo, data\n");
+    Open("CdRom0");
+    DeleteFileA(logFile.c_str());
+    TsbTrackList tracks;
+    ReadTocTrackList(tracks, burner);
+    ASSERT_EQ(tracks.Count(), 2);
+    EXPECT_EQ(tracks.Items(0)->TrackSizeInLB, 4);
+    EXPECT_EQ(tracks.Items(0)->TOC_ENTRY.m__BOOLEAN__IsValid, 0);
+    EXPECT_EQ(tracks.Items(1)->TrackSizeInLB, 2);
+    EXPECT_TRUE(LoggedLine("TOC Index 1, Track Number: 0x01, Entry Valid: No"));
+    EXPECT_TRUE(LoggedLine("TOC Index 2, Track Number: 0x02, Entry Valid: Yes")) << "traced though not listed";
+    EXPECT_TRUE(LoggedLine("Starting LBA 4, Starting MSF 0:2:4, Ending LBA 7, Ending MSF 0:2:7"));
+}
+
+// On a DVD-R or DVD+R (as the engine object's disc type says) the last two table positions are not read.
+TEST_F(GrabRoad, TableOfContentsOfARecordableDvdStopsBeforeItsLastTwoPositions)
+{
+    const std::string image = Scratch("cv-grab-dvdr.bin");
+    WritePattern(image, 9 * 2048);
+    struct Case {
+        const char* tracks;
+        ::DISC_TYPE type;
+        std::int32_t listed;
+    } cases[] = {
+        {"data 4, data 3, data", DISC_TYPE_DVDR, 1},     {"data 4, data 3, data", DISC_TYPE_DVDPLUSR, 1},
+        {"data 4, data", DISC_TYPE_DVDR, 0},             {"data 4, data 3, data", DISC_TYPE_DVDROM, 3},
+        {"data 4, data 3, data", DISC_TYPE_UNKNOWN, 3},  {"data 4, data 3, data", DISC_TYPE_DVDR_DL, 3},
+    };
+    for (const Case& c : cases) {
+        Describe("[CdRom0]\ndisc = dvdr " + image + "\ntracks = " + c.tracks + "\n");
+        Open("CdRom0");
+        burner.DiscType = c.type;
+        TsbTrackList tracks;
+        ReadTocTrackList(tracks, burner);
+        EXPECT_EQ(tracks.Count(), c.listed) << c.tracks << " as disc type " << c.type;
+    }
+    burner.DiscType = DISC_TYPE_UNKNOWN;
+}
+
 // ---- Action list ----
 
 TEST_F(GrabRoad, ActionListProtocol)
@@ -507,12 +552,19 @@ TEST_F(GrabRoad, EjectReportsAndReloadsEvenAfterAFailure)
     EXPECT_EQ(messages.back(), (Message{failure, litError}));
     EXPECT_TRUE(LoggedLine(failure));
 
-    // Ejected and reloaded: the disc is still there; without LoadAfter it is gone.
+    // The failed eject still opened the tray; the reload closed it: the disc is there for the next run.
     messages.clear();
     burner.LoadAfter = false;
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_EQ(messages.back(), (Message{"Eject disc", litInfo}));
-    EXPECT_EQ(Run(list).size(), 1u);  // the drive test fails now
+    EXPECT_EQ(Run(list).size(), 1u);  // without LoadAfter it is gone: the drive test fails now
+
+    // The same failed eject without the reload leaves the disc out.
+    Open("CdRom0");
+    InjectFailures("VeraDive_CdvdBurnerGrabber_Eject=8,0,Tray locked");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    InjectFailures("");
+    EXPECT_EQ(Run(list).size(), 1u);
 }
 
 // ---- Staged action ----
