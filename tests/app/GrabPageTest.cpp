@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
+#include "sbThread.h"
 
 namespace {
 
@@ -147,6 +149,28 @@ TEST_F(GrabPage, WithoutADriveThatReadsDiscsTheListIsDisabledAndStartDoesNothing
     EXPECT_EQ(page.ComboBox2.Count(), 0);
     EXPECT_EQ(Start(page), L"");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written beside the description";
+}
+
+// Three drives that each take 3 s to open: the search gives up after its bound of about 6 s with the drives whose
+// description had ended by then; the page then opens the first of them once more to read its tracks (3 s more),
+// and is usable.
+TEST_F(GrabPage, ASlowSearchGivesThePageBackWithinItsBound)
+{
+    std::ofstream(description) << "[CdRom0]\nproduct = SLOW ONE\nread = cdr dvdrom\n"
+                                  "[CdRom1]\nproduct = SLOW TWO\nread = cdr dvdrom\n"
+                                  "[CdRom2]\nproduct = SLOW THREE\nread = cdr dvdrom\n";
+    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", L"3000");
+    const auto start = std::chrono::steady_clock::now();
+    app::TGrabForm& page = Open();
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", nullptr);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(app::CurrentTabIndex, 6);
+    EXPECT_LE(page.lvdevices2.Count(), 1);
+    EXPECT_TRUE(page.cxButton1.Enabled() && page.cxButton6.Enabled()) << "the page is usable";
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
+    tc::SaveScreenshot(form->Handle(), L"grab-page-after-a-slow-search");
+    EXPECT_TRUE(TThread::WaitLeftBehind(10000)) << "the search left behind ends on its own";
 }
 
 TEST_F(GrabPage, StartRefusesADriveThatWasEmptyAtTheSearchUntilRefresh)
