@@ -403,23 +403,28 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     FBurner->ClearCancel();
 
     // Finished only when every planned track was written whole.
-    // The first few failed tracks are named with their reasons, the rest counted, so the box fits the screen.
-    constexpr int kNamedFailures = 4;
-    std::wstring failures;
-    int failed = 0;
+    // The first few failed tracks are named with their reasons, the rest counted (never just one), so the box fits
+    // the screen.
+    constexpr std::size_t kNamedFailures = 4;
+    std::vector<std::wstring> failed;
     bool allGrabbed = raised.empty() && grab.FinalSuccess();
     for (std::int32_t i = 0; i < grab.GrabTrackList().Count(); ++i) {
         const TsbGrabTrack& track = *grab.GrabTrackList().Items(i);
         allGrabbed = allGrabbed && track.Grabbed;
-        if (track.Grabbed || (track.FailureText.empty() && track.SystemError == 0) || ++failed > kNamedFailures)
+        if (track.Grabbed || (track.FailureText.empty() && track.SystemError == 0))
             continue;
-        failures += L"\n\n" + FillIn(rt::LoadResString(&SGrabTrackFailed),
-                                      {std::to_wstring(track.TrackNumber), planned[static_cast<std::size_t>(i)].fileName});
+        std::wstring line = FillIn(rt::LoadResString(&SGrabTrackFailed),
+                                   {std::to_wstring(track.TrackNumber), planned[static_cast<std::size_t>(i)].fileName});
         if (const std::wstring reason = TrackFailureReason(track); !reason.empty())
-            failures += L"\n" + reason;
+            line += L"\n" + reason;
+        failed.push_back(std::move(line));
     }
-    if (failed > kNamedFailures)
-        failures += L"\n\n" + FillIn(rt::LoadResString(&SGrabMoreFailed), {std::to_wstring(failed - kNamedFailures)});
+    const std::size_t named = failed.size() > kNamedFailures + 1 ? kNamedFailures : failed.size();
+    std::wstring failures;
+    for (std::size_t i = 0; i < named; ++i)
+        failures += L"\n\n" + failed[i];
+    if (named < failed.size())
+        failures += L"\n\n" + FillIn(rt::LoadResString(&SGrabMoreFailed), {std::to_wstring(failed.size() - named)});
     if (!raised.empty()) {
         failures += L"\n\n" + rt::LoadResString(&SGrabDriveFailed) + L"\n" +
                     (openFailure.empty() ? raised : openFailure);

@@ -286,6 +286,18 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << c.what;
     }
     app::grabUnit::GrabTrackBaseName = L"CVTrack";
+
+    // Six tracks failing: four are named, the rest counted, so the box fits the screen.
+    std::ofstream(image, std::ios::binary) << std::string(6 * kSector, 'x');
+    Describe("disc = dvdrom " + image.string() + "\ntracks = data 1, data 1, data 1, data 1, data 1, data\n");
+    page.cxButton1.Click();
+    ASSERT_EQ(page.ComboBox2.Count(), 7);
+    page.ComboBox2.SetItemIndex(0);
+    page.edit5.SetText(missing);
+    const std::wstring said = Start(page);
+    EXPECT_NE(said.find(L"Track 4 could not be written"), std::wstring::npos);
+    EXPECT_EQ(said.find(L"Track 5 could not be written"), std::wstring::npos);
+    EXPECT_NE(said.find(L"2 more tracks could not be written either."), std::wstring::npos) << testing::PrintToString(said);
 }
 
 // A track the engine left half-written on a failed read is deleted; a file the engine never touched stays.
