@@ -373,10 +373,10 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
 
     TsbGrabAction grab;
     grab.GrabTrackList().Clear();
-    for (const PlannedTrack& planned_track : planned) {
+    for (const PlannedTrack& plannedTrack : planned) {
         TsbGrabTrack* track = grab.GrabTrackList().Add();
-        track->TrackNumber = planned_track.trackNumber;
-        ToAnsiExactly(planned_track.fileName, track->FileName);
+        track->TrackNumber = plannedTrack.trackNumber;
+        ToAnsiExactly(plannedTrack.fileName, track->FileName);
     }
     actions.Add()->Action = &grab;
 
