@@ -36,6 +36,16 @@ enum AppStringId : unsigned {
     IdsImagePathNotAnsi = 4113,
 };
 
+// What the disc-to-ISO page says of a grab that did not finish; "%1" and "%2" take the values.
+enum GrabStringId : unsigned {
+    IdsGrabFailed = 4200,
+    IdsGrabTrackFailed = 4201,
+    IdsGrabDriveFailed = 4202,
+    IdsGrabNameRefused = 4203,
+    IdsGrabCancelled = 4204,
+    IdsGrabMoreFailed = 4205,
+};
+
 // The launcher, the options page and the help pages.
 enum ShellStringId : unsigned {
     IdsConfiguration = 4300,
@@ -69,6 +79,12 @@ inline constinit rt::TResStringRec SColumnDeviceType{&rt::HInstance, IdsColumnDe
 inline constinit rt::TResStringRec SColumnDriveLetter{&rt::HInstance, IdsColumnDriveLetter};
 inline constinit rt::TResStringRec SColumnDriveLabel{&rt::HInstance, IdsColumnDriveLabel};
 inline constinit rt::TResStringRec SImagePathNotAnsi{&rt::HInstance, IdsImagePathNotAnsi};
+inline constinit rt::TResStringRec SGrabFailed{&rt::HInstance, IdsGrabFailed};
+inline constinit rt::TResStringRec SGrabTrackFailed{&rt::HInstance, IdsGrabTrackFailed};
+inline constinit rt::TResStringRec SGrabDriveFailed{&rt::HInstance, IdsGrabDriveFailed};
+inline constinit rt::TResStringRec SGrabNameRefused{&rt::HInstance, IdsGrabNameRefused};
+inline constinit rt::TResStringRec SGrabCancelled{&rt::HInstance, IdsGrabCancelled};
+inline constinit rt::TResStringRec SGrabMoreFailed{&rt::HInstance, IdsGrabMoreFailed};
 inline constinit rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
 inline constinit rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
 inline constinit rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"

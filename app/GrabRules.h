@@ -41,6 +41,9 @@ struct ChosenImage {
 // letter case included, gains ".iso"; other indexes keep the name.
 ChosenImage InterpretChosenImage(const std::wstring& chosen, int filterIndex);
 
+// A text with "%1" to "%9" replaced by the values in order; a mark without a value, and any other "%", stays.
+std::wstring FillIn(const std::wstring& text, const std::vector<std::wstring>& values);
+
 // The progress bar's position for an engine percentage: never above 100, never below 0.
 int ProgressPosition(int percent);
 

@@ -33,6 +33,31 @@ constexpr ui::Anchors kBottomRight = ui::AnchorBottom | ui::AnchorRight;
 // Dialogs belong to the main window, not to the page inside it.
 HWND DialogOwner(const ui::Window& page) { return ::GetAncestor(page.Handle(), GA_ROOT); }
 
+// The system's own words for an error code, in the user's language; empty when it has none.
+std::wstring SystemErrorText(std::uint32_t code)
+{
+    if (code == 0)
+        return {};
+    wchar_t* buffer = nullptr;
+    const DWORD n = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                         FORMAT_MESSAGE_IGNORE_INSERTS,
+                                     nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text(buffer ? buffer : L"", n);
+    ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
+
+// Why a track was not written: the system's words for its error, then the engine's own failure text.
+std::wstring TrackFailureReason(const TsbGrabTrack& track)
+{
+    std::wstring reason = SystemErrorText(track.SystemError);
+    if (!track.FailureText.empty())
+        reason += (reason.empty() ? L"" : L"\n") + AnsiToWide(track.FailureText);
+    return reason;
+}
+
 }  // namespace
 
 std::wstring grabUnit::GetPersonalFolder() { return app::GetPersonalFolder(); }
@@ -41,9 +66,10 @@ std::wstring grabUnit::GetPersonalFolder() { return app::GetPersonalFolder(); }
 // nothing starts a second search or reopens the drive under the running grab, and each comes back as it was.
 class TGrabForm::BusyScope {
 public:
-    explicit BusyScope(TGrabForm& page) : page_(page)
+    explicit BusyScope(TGrabForm& page, bool grab = false) : page_(page), grab_(grab)
     {
         page_.FBusy = true;
+        page_.FGrabbing = grab_;
         for (ui::Window* control : Inputs()) {
             wasEnabled_.push_back(control->Enabled());
             control->SetEnabled(false);
@@ -55,19 +81,29 @@ public:
         for (ui::Window* control : Inputs())
             control->SetEnabled(wasEnabled_[i++]);
         page_.FBusy = false;
+        page_.FGrabbing = false;
     }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
 
 private:
+    // A grab also holds the page: Close and the main window's back button would run another page's engine calls
+    // inside the grab's message handling.
     std::vector<ui::Window*> Inputs() const
     {
         TGrabForm& p = page_;
-        return {&p.lvdevices2, &p.cxButton1, &p.ComboBox2, &p.edit5, &p.cxButton3, &p.edit6, &p.cxButton4,
-                &p.cxButton5};
+        std::vector<ui::Window*> inputs{&p.lvdevices2, &p.cxButton1, &p.ComboBox2, &p.edit5,
+                                        &p.cxButton3,  &p.edit6,     &p.cxButton4, &p.cxButton5};
+        if (grab_) {
+            inputs.push_back(&p.cxButton6);
+            if (MainForm)
+                inputs.push_back(&MainForm->scButton1);
+        }
+        return inputs;
     }
 
     TGrabForm& page_;
+    bool grab_;
     std::vector<bool> wasEnabled_;
 };
 
@@ -249,13 +285,14 @@ void TGrabForm::cxButton5Click()
 {
     if (FBusy || !FBurner || !GrabDiscTracks)
         return;
-    // A failure to open the drive or inside the action only keeps the final message back.
-    bool failed = false;
+    // A drive that does not open is named when nothing could be read from it.
+    std::wstring openFailure;
     const auto prepare = [&] {
         try {
             FBurner->PrepareGrabber();
-        } catch (...) {
-            failed = true;
+            openFailure.clear();
+        } catch (const std::exception& e) {
+            openFailure = AnsiToWide(e.what());
         }
     };
     FBurner->TransportType = ttSpti;
@@ -287,6 +324,25 @@ void TGrabForm::cxButton5Click()
         prepare();
     }
 
+    const std::vector<PlannedTrack> planned = PlanGrab(ComboBox2.ItemIndex(), GrabDiscTracks->Count(), edit5.Text(),
+                                                       edit6.Text(), GrabTrackBaseName);
+    // The engine takes names in the system code page: a name it cannot hold exactly is refused before anything is
+    // read, so that no grab stops half-way for it.
+    for (const PlannedTrack& track : planned) {
+        std::string ansi;
+        if (!WideToAnsiExactly(track.fileName, ansi)) {
+            cxProgressBar1.SetPosition(0);
+            ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + L"\n\n" +
+                                    FillIn(rt::LoadResString(&SGrabNameRefused), {track.fileName}),
+                                ui::MsgDlgType::Error, ui::mbOK);
+            return;
+        }
+    }
+    Grab(planned, openFailure);
+}
+
+void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure)
+{
     TsbActionList actions;
     if (sbCallBackEventer) {
         sbCallBackEventer->OnWriteProgress = [this](TObject* s, std::int32_t p) { WriteProgressHandler(s, p); };
@@ -299,38 +355,89 @@ void TGrabForm::cxButton5Click()
 
     TsbGrabAction grab;
     grab.GrabTrackList().Clear();
-    for (const PlannedTrack& planned : PlanGrab(ComboBox2.ItemIndex(), GrabDiscTracks->Count(), edit5.Text(),
-                                                edit6.Text(), GrabTrackBaseName)) {
-        std::string fileName;
-        // A name the system code page cannot hold exactly would name another file: it is not written.
-        if (!WideToAnsiExactly(planned.fileName, fileName)) {
-            failed = true;
-            continue;
-        }
+    for (const PlannedTrack& plannedTrack : planned) {
         TsbGrabTrack* track = grab.GrabTrackList().Add();
-        track->TrackNumber = planned.trackNumber;
-        track->FileName = fileName;
+        track->TrackNumber = plannedTrack.trackNumber;
+        WideToAnsiExactly(plannedTrack.fileName, track->FileName);
     }
     actions.Add()->Action = &grab;
 
+    // What the action raised: the drive not ready or not open, or a failed audio compression.
+    std::wstring raised;
+    FBurner->ClearCancel();  // a stop asked of an earlier grab does not stop this one
+    FCloseWhenStopped = false;
     {
-        BusyScope busy(*this);
+        BusyScope busy(*this, /*grab*/ true);
         for (std::int32_t i = 0; i < actions.Count(); ++i) {
             TsbActionItem* item = actions.Items(i);
             if (!item->Action)
                 continue;
             try {
                 item->Action->RunAction(item);
+            } catch (const std::exception& e) {
+                raised = AnsiToWide(e.what());
             } catch (...) {
-                failed = true;
+                raised = L"?";
             }
         }
     }
-    cxProgressBar1.SetPosition(100);
-    // A window closed during the grab ends the program; the message would only hold it up.
-    if (!failed && !ui::Application::Instance().Terminated())
+    const bool cancelled = FBurner->Cancel();
+    FBurner->ClearCancel();
+
+    // Finished only when every planned track was written whole.
+    // The first few failed tracks are named with their reasons, the rest counted (never just one), so the box fits
+    // the screen.
+    constexpr std::size_t kNamedFailures = 4;
+    std::vector<std::wstring> failed;
+    bool allGrabbed = raised.empty() && grab.FinalSuccess();
+    for (std::int32_t i = 0; i < grab.GrabTrackList().Count(); ++i) {
+        const TsbGrabTrack& track = *grab.GrabTrackList().Items(i);
+        allGrabbed = allGrabbed && track.Grabbed;
+        if (track.Grabbed || (track.FailureText.empty() && track.SystemError == 0))
+            continue;
+        std::wstring line = FillIn(rt::LoadResString(&SGrabTrackFailed),
+                                   {std::to_wstring(track.TrackNumber), planned[static_cast<std::size_t>(i)].fileName});
+        if (const std::wstring reason = TrackFailureReason(track); !reason.empty())
+            line += L"\n" + reason;
+        failed.push_back(std::move(line));
+    }
+    const std::size_t named = failed.size() > kNamedFailures + 1 ? kNamedFailures : failed.size();
+    std::wstring failures;
+    for (std::size_t i = 0; i < named; ++i)
+        failures += L"\n\n" + failed[i];
+    if (named < failed.size())
+        failures += L"\n\n" + FillIn(rt::LoadResString(&SGrabMoreFailed), {std::to_wstring(failed.size() - named)});
+    if (!raised.empty()) {
+        failures += L"\n\n" + rt::LoadResString(&SGrabDriveFailed) + L"\n" +
+                    (openFailure.empty() ? raised : openFailure);
+    }
+    // A window closed during the grab ends the program once the grab has stopped: no message holds it up.
+    if (FCloseWhenStopped || ui::Application::Instance().Terminated()) {
+        FCloseWhenStopped = false;
+        if (MainForm && !ui::Application::Instance().Terminated())
+            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+        return;
+    }
+    if (allGrabbed) {
+        cxProgressBar1.SetPosition(100);
         ShowCenteredMessage(rt::LoadResString(&CVBStrings::SImageGrabbingFinished), ui::MsgDlgType::Information,
                             ui::mbOK);
+        return;
+    }
+    // A grab that did not finish claims no progress.
+    cxProgressBar1.SetPosition(0);
+    if (!failures.empty())
+        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + failures, ui::MsgDlgType::Error, ui::mbOK);
+    else if (cancelled)
+        ShowCenteredMessage(rt::LoadResString(&SGrabCancelled), ui::MsgDlgType::Information, ui::mbOK);
+}
+
+void TGrabForm::CancelGrab(bool thenCloseMainWindow)
+{
+    if (!FGrabbing || !FBurner)
+        return;
+    FBurner->CancelBurn();
+    FCloseWhenStopped = FCloseWhenStopped || thenCloseMainWindow;
 }
 
 void TGrabForm::cxButton6Click()

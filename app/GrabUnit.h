@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Button.h"
 #include "ComboBox.h"
 #include "Edit.h"
 #include "FolderBrowser.h"
+#include "GrabRules.h"
 #include "Form.h"
 #include "ImageButton.h"
 #include "Label.h"
@@ -65,6 +67,13 @@ public:
     void cxButton5Click();  // Start
     void cxButton6Click();  // Close
 
+    // True while Start reads tracks. The page cannot be left then: Close and the main window's back button rest,
+    // and Esc or closing the main window ask the grab to stop (CancelGrab) instead.
+    bool Grabbing() const { return FGrabbing; }
+    // Asks the running grab to stop before its next track; with `thenCloseMainWindow` the main window closes once
+    // it has stopped. Without a running grab, does nothing.
+    void CancelGrab(bool thenCloseMainWindow = false);
+
     // The engine's progress during a grab; both keep the window alive by handling pending messages.
     void WriteProgressHandler(TObject* Sender, std::int32_t APercent);
     void BufferStatusHandler(TObject* Sender, std::int32_t ABufferStatusPercent);
@@ -77,11 +86,15 @@ private:
     class BusyScope;
     // The device behind the chosen line of the drive list, or null when no listed drive is chosen.
     TsbDeviceItem* ChosenDevice() const;
+    // Reads the planned tracks; says how it went (finished, failed with what and why, or cancelled).
+    void Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure);
 
     std::unique_ptr<TsbBurner> FBurner;
     // True while a search or a grab of the page runs: its inputs are disabled then, and its handlers ignore what
     // still reaches them.
     bool FBusy = false;
+    bool FGrabbing = false;
+    bool FCloseWhenStopped = false;  // the main window was closed during the grab
     bool FProgressAttached = false;  // the callback bridge's events point at this page
 };
 

@@ -1,6 +1,7 @@
 #include "MainForm.h"
 
 #include "AppStrings.h"
+#include "GrabUnit.h"
 #include "Application.h"
 #include "ShellRoutines.h"
 #include "SkinRules.h"
@@ -152,7 +153,14 @@ void TMainForm::SnapToWorkArea(WINDOWPOS& pos) const
     pos.y = snapped.top;
 }
 
-void TMainForm::FormCloseQuery(bool&) {}
+void TMainForm::FormCloseQuery(bool& canClose)
+{
+    // Closing while a disc is read stops the grab first; the page closes the window once the grab has stopped.
+    if (GrabForm && GrabForm->Grabbing()) {
+        GrabForm->CancelGrab(/*thenCloseMainWindow*/ true);
+        canClose = false;
+    }
+}
 
 void TMainForm::FormClose(ui::CloseAction&)
 {
@@ -169,6 +177,11 @@ void TMainForm::FormKeyPress(wchar_t& key)
 {
     if (key != 27)
         return;
+    // While a disc is read, Esc stops the grab and the page stays.
+    if (GrabForm && GrabForm->Grabbing()) {
+        GrabForm->CancelGrab();
+        return;
+    }
     if (CurrentTabIndex == -1)
         Close();
     else

@@ -5,6 +5,7 @@
 #include "SecondarySteps.h"
 #include "ShellRoutines.h"
 #include "sbCallBack.h"
+#include "sbDeviceFinder.h"
 #include "sbLogger.h"
 
 namespace app {
@@ -16,6 +17,8 @@ namespace {
 constexpr rt::ModuleStep kSteps[] = {
     {"engine log writer", InitLogger, DoneLogger},
     {"engine callback bridge", InitCallBackEventer, DoneCallBackEventer},
+    // A device search left waiting in a hung drive must not hold up the end, nor outlive the log writer.
+    {"device searches left behind", nullptr, EndLeftBehindDeviceSearches},
     {"archive library, archive modules and product texts", InitArchiveModulesAndProductTexts,
      DoneArchiveModulesAndProductTexts},
     {"resource-string redirection", loc::InitResourceStringRedirection, nullptr},

@@ -5,6 +5,7 @@
 #include "sbErrors.h"
 #include "sbLogger.h"
 #include "sbText.h"
+#include "sbThread.h"
 
 #include <windows.h>
 
@@ -16,15 +17,6 @@ constexpr std::uint32_t kWaitStepMs = 80;
 
 HANDLE AsHandle(std::uintptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-void ProcessMessages()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 // Waits on a thread handle in short steps, keeping the user interface alive, while the thread is still set.
 template <class Thread>
 void WaitThread(Thread* const& thread, const std::uintptr_t& handle)
@@ -32,7 +24,7 @@ void WaitThread(Thread* const& thread, const std::uintptr_t& handle)
     while (thread) {
         if (WaitForSingleObject(AsHandle(handle), kWaitStepMs) != WAIT_TIMEOUT)
             return;
-        ProcessMessages();
+        sbProcessMessages();
     }
 }
 

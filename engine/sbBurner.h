@@ -94,8 +94,10 @@ public:
     // on the worker thread, as do the callback bridge's events: their handlers must be safe there.
     void StartBurn();
     void StartErase();
-    // Asks a running burn to stop; only the image-file mode looks, before each block.
+    // Asks a running burn or grab to stop; the image-file mode looks before each block, a grab before each track.
     void CancelBurn() { FCancel = true; }
+    // Withdraws a stop request, so that an earlier one does not stop the next grab.
+    void ClearCancel() { FCancel = false; }
 
     // Wait for the burn or erase thread to end, handling the user interface's messages meanwhile.
     virtual void WaitBurnThread();

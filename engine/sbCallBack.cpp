@@ -1,5 +1,6 @@
 #include "sbCallBack.h"
 
+#include "sbCollections.h"
 #include "sbText.h"
 
 #include <cstring>
@@ -212,6 +213,24 @@ void NameCollision(TsbNameCollision& Record, const char* Path)
     Record.Answer = SameTextAnsi(fileName, "boot.img") ? caBootImage : caRenamed;
 }
 
+namespace {
+
+// A report that fails ends the probing: it cannot unwind through the engine, which may be the caller, so the list
+// remembers it; the worker stops there, and the engine's later reports add nothing.
+void DeviceReported(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, const char* Name)
+{
+    if (!sbDeviceReport || (List && List->ProbingEnded))
+        return;
+    try {
+        sbDeviceReport(List, Address, Name);
+    } catch (...) {
+        if (List)
+            List->ProbingEnded = true;
+    }
+}
+
+}  // namespace
+
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2)
 {
     // Nothing may unwind into the engine's frames: a failing handler ends here.
@@ -229,9 +248,8 @@ void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, vo
             }
             break;
         case 10:
-            if (sbDeviceReport)
-                sbDeviceReport(static_cast<TsbDeviceList*>(Context), static_cast<const SCSI_DEVICE_ADDRESS*>(Param1),
-                               static_cast<const char*>(Param2));
+            DeviceReported(static_cast<TsbDeviceList*>(Context), static_cast<const SCSI_DEVICE_ADDRESS*>(Param1),
+                           static_cast<const char*>(Param2));
             break;
         case 11:
             if (sbGrabbing)

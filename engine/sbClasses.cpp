@@ -315,6 +315,38 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
 
 // ---- TsbGrabAction ----
 
+namespace {
+
+// A file as it was before the engine wrote it: a failed write may leave a partial file behind, which must not
+// pass for an image, while a file the engine never touched is the user's and stays.
+struct FileStamp {
+    bool exists = false;
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+};
+
+FileStamp StampOf(const std::string& Path)
+{
+    FileStamp stamp;
+    stamp.exists = !Path.empty() && GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &stamp.data);
+    return stamp;
+}
+
+void RemoveLeftBehind(const std::string& Path, const FileStamp& Before)
+{
+    const FileStamp now = StampOf(Path);
+    if (!now.exists || (now.data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return;
+    const bool untouched = Before.exists && now.data.nFileSizeLow == Before.data.nFileSizeLow &&
+                           now.data.nFileSizeHigh == Before.data.nFileSizeHigh &&
+                           CompareFileTime(&now.data.ftLastWriteTime, &Before.data.ftLastWriteTime) == 0;
+    if (untouched)
+        return;
+    if (DeleteFileA(Path.c_str()))
+        sbLog("Incomplete file deleted: " + Path);
+}
+
+}  // namespace
+
 TsbGrabAction::TsbGrabAction() : FGrabTrackList(std::make_unique<TsbGrabTrackList>())
 {
     Eject = false;
@@ -329,6 +361,12 @@ TsbGrabAction::~TsbGrabAction()
 
 void TsbGrabAction::RunAction(TsbActionItem* ASender)
 {
+    for (std::int32_t i = 0; i < FGrabTrackList->Count(); ++i) {
+        TsbGrabTrack& track = *FGrabTrackList->Items(i);
+        track.Grabbed = false;
+        track.FailureText.clear();
+        track.SystemError = 0;
+    }
     TsbStagedAction::RunAction(ASender);
     TsbBurner& b = Burner();
     FFinalSuccess = true;
@@ -337,7 +375,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
     VeraDive_GetFastReadTOC();
     const std::int32_t count = FGrabTrackList->Count();
     for (std::int32_t i = 0; i < count; ++i) {
-        const TsbGrabTrack& track = *FGrabTrackList->Items(i);
+        TsbGrabTrack& track = *FGrabTrackList->Items(i);
         // Before any temporary file is made, so that a cancelled run leaves none behind.
         if (b.Cancel()) {
             DoActionEvent("Grabbing canceled!", litWarning);
@@ -352,6 +390,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
                 b.Message = "Cannot create a temporary file for track " + std::to_string(track.TrackNumber);
                 sbLog(b.Message);
                 FFinalSuccess = false;
+                track.FailureText = b.Message;
                 throw EsbError(b.Message);
             }
             outputName = WideToAnsi(tempFile) + ".wav";
@@ -359,16 +398,24 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         const std::string number = std::to_string(track.TrackNumber);
         sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + track.FileName);
         DoActionEvent("Grabbing Track # " + number, litInfo);
+        const FileStamp before = StampOf(track.FileName);
         b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(track.TrackNumber & 0xFF),
                                                              outputName.c_str(), 1, 1, 0, 1);
-        if (b.sbException != EN_SUCCESS) {
+        const bool read = b.sbException == EN_SUCCESS;
+        if (!read) {
             b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
             FFinalSuccess = false;
+            track.FailureText = b.Message;
+            track.SystemError = b.SystemError;
+            if (!audio)
+                RemoveLeftBehind(track.FileName, before);
         } else if (sbCallBackEventer) {
             sbCallBackEventer->DoWriteProgress(100);
         }
-        if (!audio)
+        if (!audio) {
+            track.Grabbed = read;
             continue;
+        }
         if (sbCallBackEventer)
             sbCallBackEventer->DoBufferStatus(0);
         sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + outputName + " -> " + track.FileName +
@@ -383,8 +430,15 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
                                    {std::int64_t{b.sbException}});
             sbLog(b.Message);
             FFinalSuccess = false;
+            track.FailureText = b.Message;
+            track.SystemError = 0;
+            RemoveLeftBehind(track.FileName, before);
             throw EsbError(b.Message);
         }
+        // A track that could not be read compresses into no sound worth keeping.
+        if (!read)
+            RemoveLeftBehind(track.FileName, before);
+        track.Grabbed = read;
     }
     DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
     if (Eject)

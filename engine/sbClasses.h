@@ -141,6 +141,9 @@ private:
 class TsbCustomThread : public TThread {
 public:
     explicit TsbCustomThread(TsbBurner* ABurner) : FBurner(ABurner) {}
+    // Waits for a running thread here, while OnAction still exists. The writing threads wait in their own
+    // destructors already: a thread that has not yet reached Execute needs the whole object.
+    ~TsbCustomThread() override { WaitFor(); }
 
     TsbActionEvent OnAction;
     // The engine object; none once Execute has ended (read it after WaitFor).
@@ -161,6 +164,7 @@ protected:
 class TsbBurnThread : public TsbCustomThread {
 public:
     using TsbCustomThread::TsbCustomThread;
+    ~TsbBurnThread() override { WaitFor(); }
 
     // The image file mode's block: the file tree is copied into FIPV's file this much at a time.
     static constexpr std::int64_t ImageBlockSize = 65536;
@@ -178,6 +182,7 @@ private:
 class TsbEraseThread : public TsbCustomThread {
 public:
     using TsbCustomThread::TsbCustomThread;
+    ~TsbEraseThread() override { WaitFor(); }
 
 protected:
     void Execute() override;

@@ -69,6 +69,13 @@ public:
     TsbDVDRPC DVDRPC;
     bool Audio = false;
 
+    // Copies the description of another item; this item stays in its own list.
+    void Assign(const TsbDeviceItem& Source)
+    {
+        TObject* const keep = FCollection;
+        *this = Source;
+        FCollection = keep;
+    }
     TObject* Collection() const { return FCollection; }
 
 private:
@@ -81,6 +88,8 @@ public:
     TsbTransportType TransportType = ttSpti;
     // Set by the search's cancel handler on the user-interface thread while the search's worker reads it.
     std::atomic<bool> CancelAddDevices{false};
+    // Set when a report failed: the probing ends there, and reports still to come add nothing.
+    std::atomic<bool> ProbingEnded{false};
 };
 
 // One track of the inserted disc.
@@ -112,6 +121,13 @@ public:
     std::int32_t TrackNumber = 0;
     std::string FileName;
     TsbTrackType TrackType = ttData;
+
+    // The outcome of the last grab run: Grabbed once FileName holds the whole track. A track that failed has the
+    // engine's failure text and the system's error code here; a track the run never reached (cancelled, or the
+    // drive not ready) has neither.
+    bool Grabbed = false;
+    std::string FailureText;
+    std::uint32_t SystemError = 0;
 
     TObject* Collection() const { return FCollection; }
 

@@ -17,6 +17,7 @@ constexpr int kWaitRounds = 60;
 constexpr DWORD kWaitRoundMs = 100;
 constexpr DWORD kThreadWaitStepMs = 80;
 constexpr int kLastDeviceNumber = 20;
+constexpr std::uint32_t kLeftBehindWaitMs = 2000;
 
 bool On(BOOLEAN_ v) { return v != 0; }
 
@@ -177,18 +178,43 @@ void DeviceReport(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, const
     release();
 }
 
+void EndLeftBehindDeviceSearches()
+{
+    if (!TThread::WaitLeftBehind(kLeftBehindWaitMs))
+        ExitProcess(0);
+}
+
 // ---- TsbDeviceFinderThread ----
 
 TsbDeviceFinderThread::TsbDeviceFinderThread(TsbDeviceList* ADeviceList)
-    : FDeviceList(ADeviceList), FTransportType(ADeviceList ? ADeviceList->TransportType : ttSpti)
+    : FDeviceList(std::make_unique<TsbDeviceList>()),
+      FTransportType(ADeviceList ? ADeviceList->TransportType : ttSpti)
 {
+    FDeviceList->TransportType = FTransportType;
+    FDeviceList->CancelAddDevices = ADeviceList && ADeviceList->CancelAddDevices;
+}
+
+void TsbDeviceFinderThread::Publish()
+{
+    std::lock_guard<std::mutex> hold(FLock);
+    for (auto i = static_cast<std::int32_t>(FReported.size()); i < FDeviceList->Count(); ++i)
+        FReported.push_back(*FDeviceList->Items(i));
+}
+
+void TsbDeviceFinderThread::TakeReported(TsbDeviceList& List)
+{
+    std::lock_guard<std::mutex> hold(FLock);
+    for (const TsbDeviceItem& item : FReported)
+        List.Add()->Assign(item);
 }
 
 void TsbDeviceFinderThread::Execute()
 {
+    TsbDeviceList* const list = FDeviceList.get();
     try {
         if (FTransportType == ttSpti || FTransportType == ttsptd) {
-            for (int i = 0; i <= kLastDeviceNumber && !Terminated(); ++i) {
+            // A report that failed ends the probing.
+            for (int i = 0; i <= kLastDeviceNumber && !Terminated() && !list->ProbingEnded; ++i) {
                 const std::string name = "CdRom" + std::to_string(i);
                 VERADIVE_HANDLE handle = nullptr;
                 char text[EXCEPTION_TEXT_SIZE] = {};
@@ -207,12 +233,14 @@ void TsbDeviceFinderThread::Execute()
                     continue;
                 if (handle)
                     VeraDive_Destroy(&handle);
-                EngineCallback(10, FDeviceList, nullptr, const_cast<char*>(name.c_str()));
+                EngineCallback(10, list, nullptr, const_cast<char*>(name.c_str()));
+                Publish();
             }
         } else if (FTransportType == ttAspi) {
             sbLog("VeraDive_FindDevice");
-            VeraDive_FindDevice(5, 0, EngineCallback, FDeviceList);
+            VeraDive_FindDevice(5, 0, EngineCallback, list);
         }
+        Publish();
     } catch (...) {
     }
     threadfinished = true;
@@ -224,6 +252,8 @@ void TsbDeviceFinderThread::Execute()
 TsbDeviceFinder::TsbDeviceFinder() : FDeviceList(std::make_unique<TsbDeviceList>())
 {
     sbDeviceReport = &DeviceReport;
+    // The binding's other waits handle messages as the application's loop does.
+    SetMessagePump([] { ui::Application::Instance().ProcessMessages(); });
 }
 
 TsbDeviceFinder::~TsbDeviceFinder()
@@ -237,12 +267,18 @@ TsbDeviceFinder::~TsbDeviceFinder()
     }
 }
 
-void TsbDeviceFinder::CancelFind() { FDeviceList->CancelAddDevices = true; }
+void TsbDeviceFinder::CancelFind()
+{
+    FDeviceList->CancelAddDevices = true;
+    if (FFinderThread)
+        FFinderThread->CancelAddDevices();
+}
 
 void TsbDeviceFinder::WaitFinderThread()
 {
     auto& app = ui::Application::Instance();
-    while (FFinderThread) {
+    // Never on the handle of a thread that did not start: -1 would be this process, which never ends.
+    while (FFinderThread && FFinderThreadHandle != INVALID_HANDLE_BITS && FFinderThreadHandle != 0) {
         if (WaitForSingleObject(reinterpret_cast<HANDLE>(FFinderThreadHandle), kThreadWaitStepMs) != WAIT_TIMEOUT)
             return;
         app.ProcessMessages();
@@ -278,22 +314,31 @@ void TsbDeviceFinder::FindDevices(bool AWithProgress)
             window->OnCancel = [this](TObject*) { CancelFind(); };
             app.ProcessMessages();
         }
-        // The worker of the last search has ended (every search waits for its worker); free it.
+        // The worker recorded by the last search has finished; free it.
         WaitFinderThread();
         FinderThreadDone();
         FDeviceList->Clear();
         FDeviceList->TransportType = TransportType;
-        FFinderThread = std::make_unique<TsbDeviceFinderThread>(FDeviceList.get());
-        FFinderThread->threadfinished = false;
-        FFinderThread->Start();
-        FFinderThreadHandle = FFinderThread->Handle();
+        auto worker = std::make_unique<TsbDeviceFinderThread>(FDeviceList.get());
+        worker->threadfinished = false;
+        worker->Start();  // a refused thread raises here: nothing is recorded, nothing waits for it
+        FFinderThreadHandle = worker->Handle();
+        FFinderThread = std::move(worker);
         for (int round = 0; round < kWaitRounds && !FFinderThread->threadfinished && !app.Terminated(); ++round) {
             app.ProcessMessages();
             Sleep(kWaitRoundMs);
         }
         FFinderThread->Terminate();
-        // A worker still probing stops after the drive it is describing; until then the list is its own.
-        WaitFinderThread();
+        // Read before the drives are taken: a worker that finished has handed over every drive by then.
+        const bool finished = FFinderThread->threadfinished;
+        FFinderThread->TakeReported(*FDeviceList);
+        if (finished) {
+            WaitFinderThread();
+        } else {
+            // Still inside a drive: it finishes on its own, and what it finds from now on is dropped.
+            FFinderThreadHandle = INVALID_HANDLE_BITS;
+            TThread::LetGo(FFinderThread.release());
+        }
         if (window)
             window->Hide();
     } catch (...) {

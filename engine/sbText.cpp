@@ -70,22 +70,30 @@ std::string CharArrayToText2(const char* Chars, std::size_t Size) { return CharA
 
 namespace {
 
-std::size_t NameStart(const std::string& Path)
+template <class Text>
+std::size_t NameStart(const Text& Path)
 {
-    const auto delim = Path.find_last_of("\\:");
-    return delim == std::string::npos ? 0 : delim + 1;
+    using Char = typename Text::value_type;
+    const Char delimiters[] = {Char('\\'), Char(':'), Char(0)};
+    const auto delim = Path.find_last_of(delimiters);
+    return delim == Text::npos ? 0 : delim + 1;
+}
+
+template <class Text>
+Text NameWithoutExt(const Text& Path)
+{
+    Text name = Path.substr(NameStart(Path));
+    const auto dot = name.rfind(typename Text::value_type('.'));
+    if (dot != Text::npos)
+        name.resize(dot);
+    return name;
 }
 
 }  // namespace
 
-std::string FileNameWithoutExtAnsi(const std::string& Path)
-{
-    std::string name = Path.substr(NameStart(Path));
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
-    return name;
-}
+std::string FileNameWithoutExtAnsi(const std::string& Path) { return NameWithoutExt(Path); }
+
+std::wstring FileNameWithoutExt(const std::wstring& Path) { return NameWithoutExt(Path); }
 
 std::string ExtractFilePathAnsi(const std::string& Path) { return Path.substr(0, NameStart(Path)); }
 

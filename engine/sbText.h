@@ -32,6 +32,9 @@ std::string CharArrayToText(const char (&Chars)[N])
 
 // The file-name part of an ANSI path without its extension (the cut is at the last dot of the name).
 std::string FileNameWithoutExtAnsi(const std::string& Path);
+// The same on the UTF-16 form of a path: a double-byte character whose trail byte is a backslash in the system code
+// page does not split the name.
+std::wstring FileNameWithoutExt(const std::wstring& Path);
 // The folder part of an ANSI path, with its trailing delimiter.
 std::string ExtractFilePathAnsi(const std::string& Path);
 
@@ -72,8 +75,6 @@ std::string WideToAnsi(const std::wstring& S);
 // for a character the code page lacks or one it would replace by a look-alike (such as a full-width letter), since
 // such a name could name another file. An empty text converts to the empty text.
 bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi);
-// The file-name part of Path without its extension; the cut is made on the ANSI form of the name.
-std::wstring FileNameWithoutExt(const std::wstring& Path);
 // The temporary folder with its trailing backslash.
 std::wstring GetTempFolder();
 // Creates a new empty file with a unique name in the temporary folder; empty when the system cannot.

@@ -85,8 +85,6 @@ bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi)
     return AnsiToWide(Ansi) == S;
 }
 
-std::wstring FileNameWithoutExt(const std::wstring& Path) { return AnsiToWide(FileNameWithoutExtAnsi(WideToAnsi(Path))); }
-
 std::wstring GetTempFolder()
 {
     wchar_t buf[MAX_PATH + 1];

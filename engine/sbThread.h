@@ -24,7 +24,7 @@ public:
     TThread& operator=(const TThread&) = delete;
 
     // Creates the system thread and runs Execute on it; later calls do nothing. A thread that cannot be created
-    // raises EsbException.
+    // raises EsbException and leaves Handle at 0, so nothing waits on it.
     void Start();
     // Asks Execute to stop; Execute decides where it looks.
     void Terminate() { FTerminated = true; }
@@ -40,6 +40,18 @@ public:
 
     TNotifyEvent OnTerminate;
 
+    // Lets a started thread go instead of waiting for it: the object frees itself, and closes its handle, once
+    // Execute has ended. A thread that has already ended (or never started) is freed here. The caller forgets the
+    // object; nothing may reach it afterwards.
+    static void LetGo(TThread* Thread);
+    // Threads let go of that are still running.
+    static int LeftBehind() { return FLeftBehind; }
+    // Waits at most TimeoutMs for the threads let go of to end; true when none is left.
+    static bool WaitLeftBehind(std::uint32_t TimeoutMs);
+
+    // For tests: the next this many Start calls fail as if the system refused a new thread.
+    static inline std::atomic<int> SimulatedStartFailures{0};
+
 protected:
     virtual void Execute() = 0;
     virtual void DoTerminate();
@@ -47,11 +59,22 @@ protected:
 private:
     static unsigned __stdcall ThreadProc(void* Self);
 
+    enum : int { kRunning, kEnded, kLetGo };
+    static inline std::atomic<int> FLeftBehind{0};
+
     std::atomic<bool> FTerminated{false};
     std::atomic<bool> FFinished{false};
+    std::atomic<int> FState{kRunning};
     std::uintptr_t FHandle = 0;
     std::exception_ptr FFatalException;
 };
+
+// Handles the messages waiting in the calling thread's queue and returns. A quit request stays in the queue for
+// the outer message loop. Every wait of the binding that keeps a window alive goes through it; the user-interface
+// layer installs its own routine (key preview, dialog keys) with SetMessagePump.
+void sbProcessMessages();
+using TsbMessagePump = void (*)();
+void SetMessagePump(TsbMessagePump Pump);
 
 // The text of an exception: what() of a standard one, "Unknown exception" for anything else, empty for none.
 std::string ExceptionMessage(const std::exception_ptr& E);

@@ -60,6 +60,21 @@ void TfrmOperationProgress::DoShow()
     InProgress = true;
 }
 
+void TfrmOperationProgress::KeepKeys()
+{
+    // With no control of the window focused, the system sends its keys as system keys, which never reach
+    // FormKeyPress: the window itself takes the focus then, and Esc keeps cancelling. The focus of another window
+    // is left alone.
+    if (!::IsWindowVisible(Handle()))
+        return;
+    const HWND focus = ::GetFocus();
+    if (focus == Handle() || (focus && ::IsChild(Handle(), focus) && ::IsWindowEnabled(focus) &&
+                              ::IsWindowVisible(focus)))
+        return;
+    if (!focus || ::GetActiveWindow() == Handle())
+        ::SetFocus(Handle());
+}
+
 void TfrmOperationProgress::DoHide()
 {
     Animate.Stop();
@@ -78,6 +93,7 @@ void TfrmOperationProgress::btnCancelClick()
         return;
     lblCancelling.SetVisible(true);
     btnCancel.SetEnabled(false);
+    KeepKeys();
     OnCancel(this);
 }
 

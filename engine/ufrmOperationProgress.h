@@ -22,7 +22,11 @@ public:
     bool InProgress = false;  // True while the window is shown
 
     // btnCancel is visible exactly when `value` is True; Esc still cancels while it is hidden.
-    void SetAllowCancel(bool value) { btnCancel.SetVisible(value); }
+    void SetAllowCancel(bool value)
+    {
+        btnCancel.SetVisible(value);
+        KeepKeys();
+    }
 
     void btnCancelClick();
     void FormKeyPress(wchar_t& key) override;
@@ -36,4 +40,6 @@ private:
     void DoShow();
     void DoHide();
     void FormDeactivate();
+    // Gives the window itself the focus when no usable control of it has it, so that keys stay ordinary keys.
+    void KeepKeys();
 };

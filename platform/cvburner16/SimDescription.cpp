@@ -118,10 +118,22 @@ bool ParseTracks(std::string_view value, std::vector<TrackSpec>& tracks, std::st
             error = "track kind must be audio or data, not '" + std::string(kind) + "'";
             return false;
         }
-        if (!entry.empty() && (!ParseNumber(NextWord(entry), t.sectors) || t.sectors == 0 || !entry.empty() ||
-                               t.sectors > 4000000)) {
-            error = "a track's sector count must be a number from 1 to 4000000";
-            return false;
+        // The count, then marks for a damaged table of contents: "badentry" (its entry is marked invalid) and
+        // "badinfo" (its track information is).
+        bool counted = false;
+        while (!entry.empty()) {
+            const std::string_view word = NextWord(entry);
+            if (word == "badentry") {
+                t.badEntry = true;
+            } else if (word == "badinfo") {
+                t.badInfo = true;
+            } else if (counted || t.badEntry || t.badInfo || !ParseNumber(word, t.sectors) || t.sectors == 0 ||
+                       t.sectors > 4000000) {
+                error = "a track's sector count must be a number from 1 to 4000000, then badentry or badinfo";
+                return false;
+            } else {
+                counted = true;
+            }
         }
         if (!tracks.empty() && tracks.back().sectors == 0) {
             error = "only the last track may leave its sector count out";

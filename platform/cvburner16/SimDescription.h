@@ -22,6 +22,8 @@ struct MediaSet {
 struct TrackSpec {
     bool audio = false;
     std::uint32_t sectors = 0;  // 0: the rest of the image (only the last track)
+    bool badEntry = false;      // its table-of-contents entry is marked invalid
+    bool badInfo = false;       // its track information is marked invalid
 };
 
 constexpr std::size_t kMaxTracks = 99;

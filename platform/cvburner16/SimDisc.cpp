@@ -74,6 +74,8 @@ DiscLayout LayoutOf(const Drive& drive, std::uint64_t imageBytes)
     for (const TrackSpec& spec : specs) {
         DiscTrack t;
         t.audio = spec.audio;
+        t.badEntry = spec.badEntry;
+        t.badInfo = spec.badInfo;
         t.offset = offset;
         t.start = lba;
         const std::uint64_t left = imageBytes > offset ? imageBytes - offset : 0;
@@ -110,7 +112,7 @@ void FillToc(const Drive& drive, const DiscLayout& layout, TOC_INFORMATION& toc)
     for (std::size_t i = 0; i < layout.tracks.size() && i < TOC_ENTRY_COUNT; ++i) {
         const DiscTrack& t = layout.tracks[i];
         TOC_ENTRY& e = toc.m__TOC_ENTRY[i];
-        e.m__BOOLEAN__IsValid = 1;
+        e.m__BOOLEAN__IsValid = t.badEntry ? 0 : 1;
         e.m__UCHAR__TrackNumber = t.number;
         e.m__UCHAR__SessionNumber = 1;
         e.m__LONG__StartingLBA = static_cast<LONG_>(t.start);
@@ -146,7 +148,7 @@ bool FillTrackInformation(const Drive& drive, const DiscLayout& layout, std::uin
     if (number == 0 || number > layout.tracks.size())
         return false;
     const DiscTrack& t = layout.tracks[number - 1];
-    info.m__BOOLEAN__IsValid = 1;
+    info.m__BOOLEAN__IsValid = t.badInfo ? 0 : 1;
     info.m__UCHAR__TrackNumber = t.number;
     info.m__UCHAR__SessionNumber = 1;
     info.m__UCHAR__TrackMode = t.audio ? 0 : 4;

@@ -21,6 +21,8 @@ struct DiscTrack {
     std::uint32_t start = 0;   // first logical block
     std::uint32_t sectors = 0;
     std::uint64_t offset = 0;  // where its first sector starts in the image
+    bool badEntry = false;     // the table of contents marks its entry invalid
+    bool badInfo = false;      // its track information is marked invalid
     std::uint32_t SectorBytes() const { return audio ? kAudioSectorBytes : kDataSectorBytes; }
     std::uint64_t Bytes() const { return std::uint64_t(sectors) * SectorBytes(); }
 };

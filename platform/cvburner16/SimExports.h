@@ -9,3 +9,8 @@
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_CreateFromFile(
     VERADIVE_HANDLE* tree, const char* imageFile, EXCEPTION_TEXT* exceptionText, std::uint32_t exceptionTextSize,
     std::int32_t* systemError);
+
+// What the last BuildImage of a tree was given, as text: the start address, the two numbers, the label, the two
+// program paths and the boot image SetBootImage kept, separated by "|" (empty before the first build).
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_LastBuild(VERADIVE_HANDLE tree, char* text,
+                                                                                std::uint32_t size);

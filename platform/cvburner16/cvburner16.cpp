@@ -47,6 +47,7 @@ struct DriveHandle {
 struct FileTree {
     std::string image;
     std::string bootImage;  // kept; it does not change the image
+    std::string lastBuild;  // the arguments of the last BuildImage, for tests
     bool built = false;
     std::uint64_t size = 0;      // of the image when it was built
     std::uint64_t position = 0;  // where the next Read starts
@@ -808,10 +809,24 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD
             if (drive.callback)
                 drive.callback(11, drive.context, &total, &done);
         };
+        // An unreadable sector (CVBURNER16_BAD_SECTOR, a block address): the copy stops there with a read error,
+        // the sectors before it written.
+        std::int64_t readable = total;
+        if (const std::string bad = EnvText("CVBURNER16_BAD_SECTOR"); !bad.empty()) {
+            const std::uint64_t block = std::strtoull(bad.c_str(), nullptr, 10);
+            if (block >= track.start && block < std::uint64_t(track.start) + track.sectors)
+                readable = static_cast<std::int64_t>((block - track.start) * track.SectorBytes());
+        }
         report();
         std::vector<char> buffer(std::size_t(track.SectorBytes()) * 64);
         while (done < total) {
-            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(total - done, std::int64_t(buffer.size())));
+            if (done >= readable) {
+                Fail(exceptionText, exceptionTextSize, systemError, ERROR_CRC,
+                     "Unrecovered read error at block " + std::to_string(track.start + done / track.SectorBytes()));
+                return EN_GENERAL_READ_ERROR;
+            }
+            const DWORD want = static_cast<DWORD>(std::min<std::int64_t>(
+                std::min(total, readable) - done, std::int64_t(buffer.size())));
             DWORD got = 0;
             if (!ReadFile(image.get(), buffer.data(), want, &got, nullptr)) {
                 Fail(exceptionText, exceptionTextSize, systemError, GetLastError(), "cannot read the disc image");
@@ -1295,9 +1310,18 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Blank(VD_STD_ARG
     });
 }
 
-// The tray: an ejected disc is gone for this handle until it is loaded again.
+// The tray: an ejected disc is gone for this handle until it is loaded again. The tray opens before an injected
+// failure is answered, as with a drive that reports a fault once the disc is out, so a test sees whether the caller
+// loads it again.
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Eject(VD_STD_ARGS)
 {
+    Guard(exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        if (auto* h = static_cast<DriveHandle*>(handle); e.handles.count(h))
+            h->ejected = true;
+        return EN_SUCCESS;
+    });
     return OnDrive(__func__, handle, exceptionText, exceptionTextSize, systemError, [&](DriveHandle& h, auto&) {
         h.ejected = true;
         return EN_SUCCESS;
@@ -1389,16 +1413,29 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_SetBootImage
     });
 }
 
+VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_LastBuild(VERADIVE_HANDLE tree, char* text,
+                                                                                std::uint32_t size)
+{
+    return OnTree(__func__, tree, nullptr, 0, nullptr, [&](FileTree& t) {
+        cvsim::CopyText(text, size, t.lastBuild);
+        return EN_SUCCESS;
+    });
+}
+
 // Building takes the file's size as it is now; the next Read starts at the image's first byte.
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_ISO9660JolietFileTree_BuildImage(VERADIVE_HANDLE tree,
                                                                                 EXCEPTION_TEXT* exceptionText,
                                                                                 std::uint32_t exceptionTextSize,
                                                                                 std::int32_t* systemError,
-                                                                                std::int32_t, std::uint32_t,
-                                                                                std::uint32_t, const char*,
-                                                                                const char*, const char*)
+                                                                                std::int32_t startAddress,
+                                                                                std::uint32_t second, std::uint32_t third,
+                                                                                const char* label, const char* program,
+                                                                                const char* programAgain)
 {
     return OnTree(__func__, tree, exceptionText, exceptionTextSize, systemError, [&](FileTree& t) {
+        const auto text = [](const char* p) { return std::string(p ? p : ""); };
+        t.lastBuild = std::to_string(startAddress) + "|" + std::to_string(second) + "|" + std::to_string(third) +
+                      "|" + text(label) + "|" + text(program) + "|" + text(programAgain) + "|" + t.bootImage;
         std::uint64_t bytes = 0;
         if (!FileSize(t.image, bytes, exceptionText, exceptionTextSize, systemError))
             return EN_SYSTEM_CALL_FAILED;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +17,9 @@
 #include "GrabUnit.h"
 #include "MainForm.h"
 #include "TestClient.h"
+#include "TileCentre.h"
 #include "sbCallBack.h"
+#include "sbThread.h"
 
 namespace {
 
@@ -147,6 +151,28 @@ TEST_F(GrabPage, WithoutADriveThatReadsDiscsTheListIsDisabledAndStartDoesNothing
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written beside the description";
 }
 
+// Three drives that each take 3 s to open: the search gives up after its bound of about 6 s with the drives whose
+// description had ended by then; the page then opens the first of them once more to read its tracks (3 s more),
+// and is usable.
+TEST_F(GrabPage, ASlowSearchGivesThePageBackWithinItsBound)
+{
+    std::ofstream(description) << "[CdRom0]\nproduct = SLOW ONE\nread = cdr dvdrom\n"
+                                  "[CdRom1]\nproduct = SLOW TWO\nread = cdr dvdrom\n"
+                                  "[CdRom2]\nproduct = SLOW THREE\nread = cdr dvdrom\n";
+    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", L"3000");
+    const auto start = std::chrono::steady_clock::now();
+    app::TGrabForm& page = Open();
+    const auto took = std::chrono::steady_clock::now() - start;
+    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", nullptr);
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(app::CurrentTabIndex, 6);
+    EXPECT_LE(page.lvdevices2.Count(), 1);
+    EXPECT_TRUE(page.cxButton1.Enabled() && page.cxButton6.Enabled()) << "the page is usable";
+    ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
+    tc::SaveScreenshot(form->Handle(), L"grab-page-after-a-slow-search");
+    EXPECT_TRUE(TThread::WaitLeftBehind(10000)) << "the search left behind ends on its own";
+}
+
 TEST_F(GrabPage, StartRefusesADriveThatWasEmptyAtTheSearchUntilRefresh)
 {
     Describe("disc = none\n");
@@ -213,19 +239,130 @@ TEST_F(GrabPage, OneChosenTrackGoesToTheNamedFileOnly)
     EXPECT_FALSE(fs::exists(folder / "CVTrack2.iso"));
 }
 
-TEST_F(GrabPage, ANameTheCodePageCannotHoldWritesNoFile)
+// Every way a grab can fail shows an error box that names what failed and why, never the finished text, claims no
+// progress and leaves no file that looks like an image.
+TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
+{
+    struct Case {
+        const char* what;
+        int trackLine;              // the track list's line; 0 is all tracks
+        std::wstring folder;        // empty: the test's folder
+        std::wstring fileName;
+        const wchar_t* failure;     // the stand-in engine's injected failure, or null
+        std::vector<std::wstring> saying;  // what the box says, each somewhere
+    };
+    const std::wstring missing = (folder / "no such folder").wstring();
+    const Case cases[] = {
+        {"a folder that does not exist", 0, missing, L"", nullptr,
+         {L"Image grabbing failed.", L"Track 1 could not be written to " + missing + L"\\CVTrack1.iso.",
+          L"Track 3 could not be written to", L"CreateFile(", L"status 3"}},
+        {"a read error", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=28,23,Unrecovered read error",
+         {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
+          L"\"Unrecovered read error\""}},
+        {"a name the code page cannot hold", 1, L"", L"\uff44isc.iso", nullptr,
+         {L"Image grabbing failed.", L"The file name " + (folder / L"\uff44isc.iso").wstring() + L" cannot be used"}},
+        {"a name in another script", 0, L"", L"", nullptr, {L"\u65e5\u672c1.iso cannot be used"}},
+        {"a drive that is not ready", 1, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_TestUnitReady=8,0,Not ready",
+         {L"Image grabbing failed.", L"The drive could not be read.", L"\"Not ready\""}},
+    };
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    for (const Case& c : cases) {
+        page.edit5.SetText(c.folder.empty() ? folder.wstring() : c.folder);
+        page.ComboBox2.SetItemIndex(c.trackLine);
+        page.edit6.SetText(c.fileName);
+        app::grabUnit::GrabTrackBaseName = c.trackLine == 0 && c.fileName.empty() && c.folder.empty()
+                                               ? L"\u65e5\u672c"
+                                               : L"CVTrack";
+        if (c.failure)
+            ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", c.failure);
+        const std::wstring said = Start(page);
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        for (const std::wstring& part : c.saying)
+            EXPECT_NE(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
+        EXPECT_EQ(said.find(L"finished"), std::wstring::npos) << c.what;
+        EXPECT_NE(page.cxProgressBar1.Position(), 100) << c.what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << c.what << ": only the description and the image";
+        EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << c.what;
+    }
+    app::grabUnit::GrabTrackBaseName = L"CVTrack";
+
+    // Six tracks failing: four are named, the rest counted, so the box fits the screen.
+    std::ofstream(image, std::ios::binary) << std::string(6 * kSector, 'x');
+    Describe("disc = dvdrom " + image.string() + "\ntracks = data 1, data 1, data 1, data 1, data 1, data\n");
+    page.cxButton1.Click();
+    ASSERT_EQ(page.ComboBox2.Count(), 7);
+    page.ComboBox2.SetItemIndex(0);
+    page.edit5.SetText(missing);
+    const std::wstring said = Start(page);
+    EXPECT_NE(said.find(L"Track 4 could not be written"), std::wstring::npos);
+    EXPECT_EQ(said.find(L"Track 5 could not be written"), std::wstring::npos);
+    EXPECT_NE(said.find(L"2 more tracks could not be written either."), std::wstring::npos) << testing::PrintToString(said);
+}
+
+// A track the engine left half-written on a failed read is deleted; a file the engine never touched stays.
+TEST_F(GrabPage, AHalfWrittenImageIsDeletedAndAnUntouchedFileKept)
 {
     DescribeThreeTracks();
     app::TGrabForm& page = Open();
-    // A full-width "d" would become a plain one on the way to the engine, naming another file.
-    for (const wchar_t* name : {L"\uff44isc.iso", L"\u65e5\u672c.iso"}) {
-        page.ComboBox2.SetItemIndex(1);
-        page.edit6.SetText(name);
-        EXPECT_EQ(Start(page), L"") << "no track was read, so no message";
-    }
-    EXPECT_FALSE(fs::exists(folder / "disc.iso"));
-    EXPECT_FALSE(fs::exists(folder / "??.iso"));
+    page.ComboBox2.SetItemIndex(1);
+    page.edit6.SetText(L"image.iso");
+    // The engine writes the first two sectors of track 1, then meets an unreadable one.
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", L"2");
+    const std::wstring said = Start(page);
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.", 0), 0u) << testing::PrintToString(said);
+    EXPECT_NE(said.find(L"Unrecovered read error at block 2"), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(folder / "image.iso"));
+
+    // A file of that name the engine could not even open is the user's: it stays as it was.
+    std::ofstream(folder / "image.iso") << "keep me";
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,32,Sharing violation");
+    EXPECT_EQ(Start(page).rfind(L"Image grabbing failed.", 0), 0u);
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+    EXPECT_EQ(ReadAll(folder / "image.iso"), "keep me");
+}
+
+bool g_heldDuringGrab = false;
+void CALLBACK SeeWhetherThePageHolds(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    const app::TGrabForm& page = *app::GrabForm;
+    g_heldDuringGrab = page.Grabbing() && !page.cxButton6.Enabled() && !app::MainForm->scButton1.Enabled();
+}
+
+// Esc while the grab runs stops it before the next track (here the first: the key arrives with the grab's first
+// progress), nothing speaks of success, and the next Start reads everything again.
+TEST_F(GrabPage, EscStopsTheGrabBeforeTheNextTrack)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    // The page holds while the grab runs; the key arrives through the grab's message handling.
+    g_heldDuringGrab = false;
+    ::SetTimer(nullptr, 0, 1, SeeWhetherThePageHolds);
+    ::Sleep(20);
+    ::PostMessageW(page.edit5.Handle(), WM_CHAR, 27, 1);
+    EXPECT_EQ(Start(page), L"Image grabbing cancelled.");
+    EXPECT_TRUE(g_heldDuringGrab);
+    EXPECT_EQ(app::CurrentTabIndex, 6) << "the page stays";
+    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "only the description and the image";
+
+    EXPECT_EQ(Start(page), L"Image grabbing finished.") << "the last grab's stop request is gone";
+    EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+}
+
+// Closing the main window during a grab stops the grab, then closes the window; no message holds it up.
+TEST_F(GrabPage, ClosingTheWindowDuringAGrabStopsItThenCloses)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    ::PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(Start(page), L"");
+    EXPECT_TRUE(form->Visible()) << "not while the grab ran";
+    EXPECT_FALSE(fs::exists(folder / "CVTrack2.iso"));
+    MSG msg{};
+    EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
 }
 
 TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
@@ -240,6 +377,75 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_EQ(Start(page), L"No media inserted.");
     EXPECT_FALSE(page.lvdevices2.Enabled());
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
+}
+
+// The text of the one message box the program shows within a while, answered with a click on OK; empty when none.
+std::wstring AnswerBox(DWORD pid)
+{
+    HWND box = tc::WaitWindow(L"TMessageForm", nullptr, pid, 15000);
+    if (!box)
+        return {};
+    std::wstring text;
+    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
+        if (tc::Text(label).size() > text.size())
+            text = tc::Text(label);
+    tc::Click(tc::FindChild(box, L"Button", L"OK"));
+    tc::WaitGone(box, 5000);
+    return text;
+}
+
+// The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
+// A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
+// and nothing else.
+TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
+{
+    DescribeThreeTracks();
+    tc::Process p;
+    ASSERT_TRUE(p.Start(tc::ShipDir() + L"cvvd2021.exe", L""));
+    HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
+    ASSERT_NE(main, nullptr);
+    // Where tile 3 lies in a start page of that size.
+    const RECT outer = tc::ScreenRect(main);
+    ::SetWindowPos(form->Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ui::Application::Instance().ProcessMessages();
+    const POINT tile = TileCentre(*form, L"3");
+    form->Hide();  // only its layout was needed; the clicks are for the program's window
+    HWND panel = tc::FindChild(main, L"CvHtPanel", nullptr, true);
+    ASSERT_NE(panel, nullptr);
+    tc::Click(panel, tile.x, tile.y);
+
+    HWND page = nullptr;
+    HWND drives = nullptr;
+    ASSERT_TRUE(tc::WaitFor([&] {
+        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
+        drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
+        return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
+    })) << "the page lists the described drive";
+    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    ASSERT_EQ(edits.size(), 2u);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    HWND start = tc::FindChild(page, nullptr, L"&Start");
+    ASSERT_NE(start, nullptr);
+
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(start);
+    EXPECT_EQ(AnswerBox(p.Id()), L"Image grabbing finished.");
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack2.iso") == Track(4, 3));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+
+    const fs::path missing = folder / "missing";
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.wstring().c_str()));
+    tc::Click(start);
+    const std::wstring said = AnswerBox(p.Id());
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.", 0), 0u) << testing::PrintToString(said);
+    EXPECT_NE(said.find(L"Track 1 could not be written to " + (missing / "CVTrack1.iso").wstring()), std::wstring::npos);
+    EXPECT_FALSE(fs::exists(missing));
+    tc::SaveScreenshot(main, L"grab-page-after-a-failure");
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit(15000));
 }
 
 TEST_F(GrabPage, DialogsSetTheFolderFileAndBaseName)

@@ -77,3 +77,20 @@ TEST(GrabRules, ProgressStaysBetweenNoneAndAll)
     for (const auto& c : cases)
         EXPECT_EQ(ProgressPosition(c.percent), c.want) << c.percent;
 }
+
+TEST(GrabRules, FillInReplacesNumberedMarksOnly)
+{
+    struct Case {
+        const wchar_t* text;
+        std::vector<std::wstring> values;
+        const wchar_t* want;
+    } cases[] = {
+        {L"Track %1 could not be written to %2.", {L"3", L"C:\\x.iso"}, L"Track 3 could not be written to C:\\x.iso."},
+        {L"%2 before %1", {L"a", L"b"}, L"b before a"},
+        {L"%1 and %1", {L"%2"}, L"%2 and %2"},  // a value is not filled in again
+        {L"100% of %3, %", {L"a"}, L"100% of %3, %"},
+        {L"", {L"a"}, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillIn(c.text, c.values), c.want) << testing::PrintToString(std::wstring(c.text));
+}

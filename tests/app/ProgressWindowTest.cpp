@@ -1,7 +1,11 @@
 // The operation progress window inside this test program: its layout, its Cancel rules and its clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "Application.h"
+#include "TestClient.h"
 #include "ufrmOperationProgress.h"
 
 namespace {
@@ -83,6 +87,27 @@ TEST_F(ProgressWindow, CancelAndEscCallTheHandlerEachTime)
     EXPECT_FALSE(form.btnCancel.Enabled());
     Esc();  // the button is disabled now; Esc still asks again
     EXPECT_EQ(cancels, 2);
+    form.Hide();
+}
+
+// Real input: a mouse click on Cancel disables the button, and each Esc typed afterwards still asks again.
+TEST_F(ProgressWindow, EveryTypedEscCancelsAfterAClickOnCancel)
+{
+    form.OnCancel = [this](TObject*) { ++cancels; };
+    form.Show();
+    Pump();
+    const auto user = [&](const std::function<void()>& act, int want) {
+        std::thread input(act);
+        for (int i = 0; i < 100 && cancels < want; ++i)
+            Pump();
+        input.join();
+        Pump();
+        EXPECT_EQ(cancels, want);
+    };
+    user([&] { tc::Click(form.btnCancel.Handle()); }, 1);
+    EXPECT_FALSE(form.btnCancel.Enabled());
+    user([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 2);
+    user([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 3);
     form.Hide();
 }
 

@@ -21,6 +21,7 @@
 #include "RemoveDvd.h"
 #include "ShellRoutines.h"
 #include "TestClient.h"
+#include "TileCentre.h"
 #include "VeraDive.h"
 
 namespace {
@@ -283,19 +284,6 @@ TEST_F(Tiles, RemoveTileWithTheDriverMissingSaysTheListCannotBeRead)
 }  // namespace
 
 namespace {
-
-// The centre of a tile's panel in the start page's client coordinates.
-POINT TileCentre(app::TMainForm& form, const wchar_t* id)
-{
-    const ht::THtDocument& doc = form.dxtile.Document();
-    const ht::TElement* anchor = doc.FindById(id);
-    const ht::TElement* panel = anchor && !anchor->children.empty() ? anchor->children.front().get() : nullptr;
-    const ht::Box* box = panel ? doc.BoxOf(panel) : nullptr;
-    if (!box)
-        return {-1, -1};
-    return {(box->border.left + box->border.right) / 2,
-            (box->border.top + box->border.bottom) / 2 - form.dxtile.ScrollPos()};
-}
 
 // Pumps the test's own messages until `done` holds.
 template <class F>

@@ -11,6 +11,7 @@
 #include "EngineTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <numeric>
 #include <stdexcept>
@@ -589,3 +590,39 @@ TEST_F(BurnThread, DestroyingTheEngineObjectWaitsForItsBurnBeforeFreeingTheFileL
     EXPECT_TRUE(ended);
     EXPECT_EQ(Disc().size(), 100u * 6144u);
 }
+
+namespace {
+
+// The engine object's wait keeps the window alive; a quit request that arrives meanwhile stays for the outer loop.
+TEST_F(BurnThread, WaitingForAThreadKeepsTheQuitRequest)
+{
+    Tree(data);
+    burner.BurnOptions.Mode = bmDiscAtOncePQFromTree;
+    burner.OnAction = [](TObject*, const std::string&, TsbLogItemType) { Sleep(150); };  // outlasts a wait step
+    burner.StartBurn();
+    PostQuitMessage(7);
+    burner.WaitBurnThread();
+    burner.BurnThreadDone();
+    MSG msg{};
+    ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit request was lost";
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+// A thread object destroyed while its thread runs waits for it while its message handler still exists.
+TEST_F(BurnThread, AThreadIsWaitedForBeforeItsHandlerGoes)
+{
+    Tree(data);
+    burner.BurnOptions.Mode = bmDiscAtOncePQFromTree;
+    std::atomic<int> calls{0};
+    {
+        TsbBurnThread thread(&burner);
+        thread.OnAction = [&](TObject*, const std::string&, TsbLogItemType) {
+            Sleep(100);
+            ++calls;
+        };
+        thread.Start();
+    }
+    EXPECT_EQ(calls, 2) << "both messages reached the handler before the object went";
+}
+
+}  // namespace

@@ -63,6 +63,10 @@ TEST(Text, FileNameWithoutExtension)
     for (auto c : cases)
         EXPECT_EQ(FileNameWithoutExtAnsi(c.path), c.want) << c.path;
     EXPECT_EQ(ExtractFilePathAnsi("C:\\x\\a.exe"), "C:\\x\\");
+    // The wide form is cut on its own characters: in a double-byte code page the second byte of U+8868 is a
+    // backslash, which must not split the name.
+    EXPECT_EQ(FileNameWithoutExt(L"C:\\x\\\u8868\u793a.exe"), L"\u8868\u793a");
+    EXPECT_EQ(FileNameWithoutExt(L"C:n.a.exe"), L"n.a");
 }
 
 TEST(Text, FailureTexts)

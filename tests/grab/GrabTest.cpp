@@ -2,6 +2,7 @@
 // the grab of a simulated disc into an image file. The search cancelled by the application's termination comes
 // last in this file: the termination stays for the rest of the test program.
 #include "Application.h"
+#include "SimExports.h"
 #include "sbBurner.h"
 #include "sbCallBack.h"
 #include "sbClasses.h"
@@ -17,6 +18,7 @@
 #include "EngineTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <regex>
 
 using namespace enginetest;
@@ -63,6 +65,9 @@ protected:
     void TearDown() override
     {
         InjectFailures("");
+        SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+        // A search worker let go of still logs until it ends.
+        EXPECT_TRUE(TThread::WaitLeftBehind(30000));
         DoneCallBackEventer();
         DoneLogger();
         DeleteFileA(logFile.c_str());
@@ -203,6 +208,75 @@ TEST_F(GrabRoad, CancelledSearchAddsNothingUntilTheProgressSearchClearsTheFlag)
     EXPECT_EQ(Logged(), Lines{});
     finder.FindDevices(true);
     EXPECT_EQ(finder.DeviceList().Count(), 2);
+}
+
+// Three drives that each take long to open: the search keeps its bound of 60 waiting steps and returns the drive
+// whose report had ended; the worker left behind finishes on its own and what it finds later is dropped.
+TEST_F(GrabRoad, SlowDrivesReturnWithinTheBoundWithTheDrivesFoundSoFar)
+{
+    Describe("[CdRom0]\nread = cdr\n[CdRom1]\nread = cdr\n[CdRom2]\nread = cdr\n");
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "2500");  // a probe and a report: 5 s a drive
+    TsbDeviceFinder finder;
+    const auto start = std::chrono::steady_clock::now();
+    finder.FindDevices(false);
+    const auto took = std::chrono::steady_clock::now() - start;
+    SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+    EXPECT_LT(took, std::chrono::seconds(7));
+    EXPECT_GE(took, std::chrono::seconds(6));
+    ASSERT_EQ(finder.DeviceList().Count(), 1);
+    EXPECT_EQ(finder.DeviceList().Items(0)->DeviceName, "CdRom0");
+    EXPECT_EQ(TThread::LeftBehind(), 1);
+    EXPECT_TRUE(TThread::WaitLeftBehind(15000)) << "the worker finishes on its own";
+    EXPECT_EQ(finder.DeviceList().Count(), 1) << "what it found later is dropped";
+
+    // The next search is not held up by the last one and finds every drive.
+    finder.FindDevices(false);
+    EXPECT_EQ(finder.DeviceList().Count(), 3);
+    EXPECT_EQ(TThread::LeftBehind(), 0);
+}
+
+// A worker the system refuses to start: the search raises, lists nothing, and nothing ever waits for it.
+TEST_F(GrabRoad, AWorkerThatCannotStartLeavesNothingToWaitFor)
+{
+    Describe("[CdRom0]\nread = cdr\n");
+    {
+        TsbDeviceFinder finder;
+        TThread::SimulatedStartFailures = 1;
+        EXPECT_THROW(finder.FindDevices(false), EsbException);
+        EXPECT_EQ(finder.DeviceList().Count(), 0);
+        finder.WaitFinderThread();  // returns at once
+        finder.FindDevices(false);
+        EXPECT_EQ(finder.DeviceList().Count(), 1);
+        TThread::SimulatedStartFailures = 1;
+        EXPECT_THROW(finder.FindDevices(false), EsbException);
+    }  // destroyed without waiting
+    EXPECT_EQ(TThread::SimulatedStartFailures, 0);
+}
+
+void ReportFailingAtCdRom1(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, const char* Name)
+{
+    if (Name && std::string(Name) == "CdRom1")
+        throw EsbException("report failed");
+    DeviceReport(List, Address, Name);
+}
+
+// A report that fails ends the probing, whether the worker probes the names or the engine enumerates the drives;
+// nothing unwinds through the engine.
+TEST_F(GrabRoad, AFailingReportEndsTheProbing)
+{
+    Describe("[CdRom0]\nread = cdr\n[CdRom1]\nread = cdr\n[CdRom2]\nread = cdr\n");
+    for (const TsbTransportType transport : {ttSpti, ttAspi}) {
+        TsbDeviceFinder finder;
+        finder.TransportType = transport;
+        sbDeviceReport = &ReportFailingAtCdRom1;
+        DeleteFileA(logFile.c_str());
+        finder.FindDevices(false);
+        sbDeviceReport = &DeviceReport;
+        ASSERT_EQ(finder.DeviceList().Count(), 1) << transport;
+        EXPECT_EQ(finder.DeviceList().Items(0)->DeviceName, transport == ttSpti ? "CdRom0" : "");
+        const Lines lines = Logged();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "VeraDive_Destroy: Grabber"), 1) << transport;
+    }
 }
 
 bool g_sawWindow = false;
@@ -368,6 +442,51 @@ TEST_F(GrabRoad, TableOfContentsFailures)
     EXPECT_EQ(Logged(), Lines{});
 }
 
+// A damaged table of contents: an entry marked invalid still gives its track when the track information is valid;
+// a track whose information is invalid is traced in the log but not listed.
+TEST_F(GrabRoad, TableOfContentsWithInvalidRecords)
+{
+    const std::string image = Scratch("cv-grab-damaged.bin");
+    WritePattern(image, 9 * 2048);
+    Describe("[CdRom0]\ndisc = cdrom " + image + "\ntracks = data 4 badentry, data 3 badinfo, data\n");
+    Open("CdRom0");
+    DeleteFileA(logFile.c_str());
+    TsbTrackList tracks;
+    ReadTocTrackList(tracks, burner);
+    ASSERT_EQ(tracks.Count(), 2);
+    EXPECT_EQ(tracks.Items(0)->TrackSizeInLB, 4);
+    EXPECT_EQ(tracks.Items(0)->TOC_ENTRY.m__BOOLEAN__IsValid, 0);
+    EXPECT_EQ(tracks.Items(1)->TrackSizeInLB, 2);
+    EXPECT_TRUE(LoggedLine("TOC Index 1, Track Number: 0x01, Entry Valid: No"));
+    EXPECT_TRUE(LoggedLine("TOC Index 2, Track Number: 0x02, Entry Valid: Yes")) << "traced though not listed";
+    EXPECT_TRUE(LoggedLine("Starting LBA 4, Starting MSF 0:2:4, Ending LBA 7, Ending MSF 0:2:7"));
+}
+
+// On a DVD-R or DVD+R (as the engine object's disc type says) the last two table positions are not read.
+TEST_F(GrabRoad, TableOfContentsOfARecordableDvdStopsBeforeItsLastTwoPositions)
+{
+    const std::string image = Scratch("cv-grab-dvdr.bin");
+    WritePattern(image, 9 * 2048);
+    struct Case {
+        const char* tracks;
+        ::DISC_TYPE type;
+        std::int32_t listed;
+    } cases[] = {
+        {"data 4, data 3, data", DISC_TYPE_DVDR, 1},     {"data 4, data 3, data", DISC_TYPE_DVDPLUSR, 1},
+        {"data 4, data", DISC_TYPE_DVDR, 0},             {"data 4, data 3, data", DISC_TYPE_DVDROM, 3},
+        {"data 4, data 3, data", DISC_TYPE_UNKNOWN, 3},  {"data 4, data 3, data", DISC_TYPE_DVDR_DL, 3},
+    };
+    for (const Case& c : cases) {
+        Describe("[CdRom0]\ndisc = dvdr " + image + "\ntracks = " + c.tracks + "\n");
+        Open("CdRom0");
+        burner.DiscType = c.type;
+        TsbTrackList tracks;
+        ReadTocTrackList(tracks, burner);
+        EXPECT_EQ(tracks.Count(), c.listed) << c.tracks << " as disc type " << c.type;
+    }
+    burner.DiscType = DISC_TYPE_UNKNOWN;
+}
+
 // ---- Action list ----
 
 TEST_F(GrabRoad, ActionListProtocol)
@@ -433,12 +552,19 @@ TEST_F(GrabRoad, EjectReportsAndReloadsEvenAfterAFailure)
     EXPECT_EQ(messages.back(), (Message{failure, litError}));
     EXPECT_TRUE(LoggedLine(failure));
 
-    // Ejected and reloaded: the disc is still there; without LoadAfter it is gone.
+    // The failed eject still opened the tray; the reload closed it: the disc is there for the next run.
     messages.clear();
     burner.LoadAfter = false;
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_EQ(messages.back(), (Message{"Eject disc", litInfo}));
-    EXPECT_EQ(Run(list).size(), 1u);  // the drive test fails now
+    EXPECT_EQ(Run(list).size(), 1u);  // without LoadAfter it is gone: the drive test fails now
+
+    // The same failed eject without the reload leaves the disc out.
+    Open("CdRom0");
+    InjectFailures("VeraDive_CdvdBurnerGrabber_Eject=8,0,Tray locked");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    InjectFailures("");
+    EXPECT_EQ(Run(list).size(), 1u);
 }
 
 // ---- Staged action ----
@@ -586,6 +712,64 @@ TEST_F(StagedRun, OptionalStages)
     EXPECT_EQ(messages, std::vector<Message>{});
 }
 
+// Building the image of a prepared file tree: the boot image first when asked for, the start address from the
+// invisible track, the disc label and the program's path, then the size to save in whole megabytes, rounded down.
+TEST_F(StagedRun, BuildingAnImageSetsItsBootImageAndTellsWhatItNeeds)
+{
+    const std::string content = Scratch("cv-grab-tree.bin"), boot = Scratch("cv-grab-boot.img");
+    WritePattern(content, 5242879);  // 5 MB less one byte: 4 MB to save
+    WriteFileText(boot, std::string(2048, 'b'));
+    ASSERT_EQ(VeraDiveSim_ISO9660JolietFileTree_CreateFromFile(&burner.ISO9660JolietFileTree, content.c_str(), nullptr,
+                                                               0, nullptr),
+              EN_SUCCESS);
+    const auto lastBuild = [&] {
+        char text[4096] = {};
+        VeraDiveSim_ISO9660JolietFileTree_LastBuild(burner.ISO9660JolietFileTree, text, sizeof text);
+        return std::string(text);
+    };
+    burner.DiscLabel = "HOLIDAY";
+    burner.FileSystem.EnabledEIT = true;
+    burner.FileSystem.BootImage = boot;
+    action.Stages = TsbStages{}.Include(sGetTrackInfo).Include(sBuildISO9660JolietFileTree);
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2], (Message{"Building ISO image", litInfo}));
+    EXPECT_EQ(messages.back(), (Message{"Need to save 4 MB", litInfo}));
+    EXPECT_TRUE(LoggedLine("Need to save 4 MB"));
+    EXPECT_TRUE(LoggedLine("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + boot));
+    // The writable address after the disc's one track of 20 blocks, 0 and 1, the label, the program twice.
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    EXPECT_EQ(lastBuild(), "20|0|1|HOLIDAY|" + std::string(exe) + "|" + exe + "|" + boot);
+
+    // Without the track stage the start address is 0; without the switch no boot image is set; the "Need to save"
+    // text goes out even without the enhanced log.
+    messages.clear();
+    list.EnhancedLog = false;
+    burner.FileSystem.EnabledEIT = false;
+    action.Stages = TsbStages{}.Include(sBuildISO9660JolietFileTree);
+    DeleteFileA(logFile.c_str());
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, (std::vector<Message>{{"Need to save 4 MB", litInfo}}));
+    EXPECT_FALSE(LoggedLine("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + boot));
+    EXPECT_EQ(lastBuild().substr(0, 4), "0|0|");
+
+    // Failures raise with their own names: the build's without "Joliet".
+    burner.FileSystem.EnabledEIT = true;
+    for (const auto& [failure, prefix] : std::vector<std::pair<const char*, const char*>>{
+             {"VeraDive_ISO9660JolietFileTree_SetBootImage=5,2,No boot image",
+              "VeraDive_ISO9660JolietFileTree_SetBootImage() failed, exception 5, status 2, text \"No boot image\""},
+             {"VeraDive_ISO9660JolietFileTree_BuildImage=5,112,Disc full",
+              "VeraDive_ISO9660FileTree_BuildImage() failed, exception 5, status 112, text \"Disc full\""}}) {
+        InjectFailures(failure);
+        const auto raised = Run(list);
+        InjectFailures("");
+        ASSERT_EQ(raised.size(), 1u) << failure;
+        EXPECT_EQ(raised[0], prefix);
+    }
+    burner.ShutDownFileTree();
+}
+
 TEST_F(StagedRun, AFreedActionIsNoLongerReachedThroughTheEngineObject)
 {
     {
@@ -699,6 +883,80 @@ TEST_F(GrabRun, FailedTracksAreLoggedAndTheNextOneIsRead)
     EXPECT_EQ(burner.Message, "VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 28, status 23, text "
                               "\"Unrecovered read error\"");
     EXPECT_EQ(messages.back(), (Message{"Grabbing complete", litInfo}));
+}
+
+// Each track tells its outcome; a track the engine left half-written is deleted, a file it never opened is kept.
+TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndNoHalfImageRemains)
+{
+    Prepare("cdrom " + smallIso);
+    const std::string missing = TempPath("cv-no-such-folder\\out.iso"), half = Scratch("cv-grab-half.iso"),
+                      kept = Scratch("cv-grab-kept.iso"), good = Scratch("cv-grab-whole.iso");
+    AddTrack(1, missing);
+    AddTrack(1, half);
+    // The second read meets an unreadable block after writing ten.
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", "10");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", "");
+    const TsbGrabTrack& first = *action.GrabTrackList().Items(0);
+    const TsbGrabTrack& second = *action.GrabTrackList().Items(1);
+    EXPECT_FALSE(action.FinalSuccess());
+    EXPECT_FALSE(first.Grabbed);
+    EXPECT_EQ(first.SystemError, 3u);
+    EXPECT_EQ(first.FailureText.rfind("VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 5, status 3, ", 0), 0u);
+    EXPECT_FALSE(second.Grabbed);
+    EXPECT_EQ(second.SystemError, 23u);
+    EXPECT_NE(second.FailureText.find("Unrecovered read error at block 10"), std::string::npos);
+    EXPECT_FALSE(FileExists(half)) << "the half-written image is gone";
+    EXPECT_TRUE(LoggedLine("Incomplete file deleted: " + half));
+
+    // A file the engine could not open stays as it was; a new run starts every outcome afresh.
+    action.GrabTrackList().Clear();
+    AddTrack(1, kept);
+    WriteFileText(kept, "the user's own file");
+    InjectFailures("VeraDive_CdvdBurnerGrabber_GrabTrack=5,32,Sharing violation");
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    InjectFailures("");
+    EXPECT_EQ(ReadFileText(kept), "the user's own file");
+    EXPECT_FALSE(action.GrabTrackList().Items(0)->Grabbed);
+    action.GrabTrackList().Items(0)->FileName = good;
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
+    EXPECT_EQ(action.GrabTrackList().Items(0)->FailureText, "");
+    EXPECT_TRUE(action.FinalSuccess());
+    EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso));
+}
+
+// A stop request reads no further track; it stays until withdrawn, so the caller clears it before the next grab.
+TEST_F(GrabRun, ACancelledRunReadsNoFurtherTrack)
+{
+    Prepare("cdrom " + smallIso);
+    const std::string first = Scratch("cv-grab-first.iso"), second = Scratch("cv-grab-second.iso");
+    AddTrack(1, first);
+    AddTrack(1, second);
+    sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t p) {
+        if (p == 100)
+            burner.CancelBurn();  // during the first track
+    };
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_TRUE(FileExists(first));
+    EXPECT_FALSE(FileExists(second));
+    EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
+    EXPECT_FALSE(action.GrabTrackList().Items(1)->Grabbed);
+    EXPECT_EQ(action.GrabTrackList().Items(1)->FailureText, "") << "not tried is no failure";
+    const std::vector<Message> tail(messages.end() - 2, messages.end());
+    EXPECT_EQ(tail, (std::vector<Message>{{"Grabbing canceled!", litWarning}, {"Grabbing complete", litInfo}}));
+
+    // Still asked to stop: nothing is read at all.
+    sbCallBackEventer->OnWriteProgress = nullptr;
+    messages.clear();
+    EXPECT_TRUE(burner.Cancel());
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo},
+                                              {"Grabbing canceled!", litWarning},
+                                              {"Grabbing complete", litInfo}}));
+    burner.ClearCancel();
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_TRUE(FileExists(second));
 }
 
 TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)

@@ -25,13 +25,18 @@ TEST(SimDisc, TracksSettingIsCheckedLineByLine)
                                     "tracks = video 3\n"                      // 4
                                     "tracks = audio 0\n"                      // 5
                                     "tracks = audio 3 4\n"                    // 6
-                                    "tracks =\n");                            // 7
-    ASSERT_EQ(d.errors.size(), 5u);
+                                    "tracks =\n"                              // 7
+                                    "tracks = data 3 badentry badinfo, data badinfo\n"  // 8
+                                    "tracks = data badentry 3\n"              // 9: the count comes first
+                                    "tracks = data 3 broken\n");              // 10
+    ASSERT_EQ(d.errors.size(), 7u);
     EXPECT_EQ(d.errors[0].line, 3);
     EXPECT_EQ(d.errors[1].line, 4);
     EXPECT_EQ(d.errors[2].line, 5);
     EXPECT_EQ(d.errors[3].line, 6);
     EXPECT_EQ(d.errors[4].line, 7);
+    EXPECT_EQ(d.errors[5].line, 9);
+    EXPECT_EQ(d.errors[6].line, 10);
 }
 
 TEST(SimDisc, LayoutOverTheImage)
