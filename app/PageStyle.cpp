@@ -21,6 +21,9 @@ void StylePageButtons(ui::TscButton& start, ui::TscButton& close)
     }
     start.SetImageIndex(0);
     close.SetImageIndex(1);
+    // Enter on the page runs its task, as a dialog's OK does.
+    if (ui::Form* page = start.ParentForm())
+        page->SetDefaultButton(&start);
 }
 
 }  // namespace app
