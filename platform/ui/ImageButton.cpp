@@ -66,11 +66,16 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     HDC dc = dis.hDC;
     RECT r = dis.rcItem;
     const bool pressed = (dis.itemState & ODS_SELECTED) != 0;
-    COLORREF back = t.window;
-    if (kind_ == Kind::TransparentPush && (pressed || hot_))
+    const bool filled = fill_.on && kind_ == Kind::TransparentPush;
+    COLORREF back = filled ? fill_.back : t.window;
+    COLORREF ink = filled ? fill_.text : t.windowText;
+    // A filled button lightens under the mouse and darkens while pressed, toward its text colour or away from it.
+    if (filled && (pressed || hot_))
+        back = Fade(back, Fade(back, pressed ? RGB(0, 0, 0) : ink));
+    else if (kind_ == Kind::TransparentPush && (pressed || hot_))
         back = pressed ? t.pressed : t.hot;
     ::FillRect(dc, &r, ThemeBrush(back));
-    if (kind_ == Kind::TransparentPush && (pressed || hot_)) {
+    if (kind_ == Kind::TransparentPush && !filled && (pressed || hot_)) {
         HBRUSH frame = ThemeBrush(t.border);
         ::FrameRect(dc, &r, frame);
     }
@@ -109,7 +114,7 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);
         // A disabled button's caption fades halfway into the background.
-        ::SetTextColor(dc, (dis.itemState & ODS_DISABLED) ? Fade(t.windowText, back) : t.windowText);
+        ::SetTextColor(dc, (dis.itemState & ODS_DISABLED) ? Fade(ink, back) : ink);
         ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
     }
     if ((dis.itemState & ODS_FOCUS) && !(cues & UISF_HIDEFOCUS)) {
