@@ -67,7 +67,9 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     RECT r = dis.rcItem;
     const bool pressed = (dis.itemState & ODS_SELECTED) != 0;
     const bool filled = fill_.on && kind_ == Kind::TransparentPush;
-    COLORREF back = filled ? fill_.back : t.window;
+    const bool disabled = (dis.itemState & ODS_DISABLED) != 0;
+    // A disabled filled button fades halfway into the form, its caption halfway into that.
+    COLORREF back = filled ? (disabled ? Fade(fill_.back, t.window) : fill_.back) : t.window;
     COLORREF ink = filled ? fill_.text : t.windowText;
     // A filled button lightens under the mouse and darkens while pressed, toward its text colour or away from it.
     if (filled && (pressed || hot_))
@@ -114,7 +116,7 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);
         // A disabled button's caption fades halfway into the background.
-        ::SetTextColor(dc, (dis.itemState & ODS_DISABLED) ? Fade(ink, back) : ink);
+        ::SetTextColor(dc, disabled ? Fade(ink, back) : ink);
         ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
     }
     if ((dis.itemState & ODS_FOCUS) && !(cues & UISF_HIDEFOCUS)) {
