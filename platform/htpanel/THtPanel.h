@@ -63,6 +63,11 @@ private:
     bool OnGesture(WPARAM wp, LPARAM lp);
     void StartAnimation();
     double Scale() const;
+    // The keyboard: the arrow keys move through the links, Enter and Space click the one chosen.
+    bool OnKey(WPARAM vk);
+    void FocusLink(const TElement* link);
+    // What the focus cue frames for a link: the box of the link or of its first element that has one.
+    const Box* LinkBox(const TElement* link) const;
 
     THtStrings lines_, styles_;
     THtDocument doc_;
@@ -85,6 +90,7 @@ private:
     unsigned gestureDistance_ = 0;
     int gestureY_ = 0;
     const TElement* pressed_ = nullptr;
+    const TElement* focusedLink_ = nullptr;  // the link the keyboard chose, or null
     HBITMAP back_ = nullptr;
     SIZE backSize_{};
 };

@@ -61,18 +61,23 @@ protected:
             process->WaitExit(10000);
     }
 
-    void Open(const Texts& texts)
+    // The program with the tile page (no parameters) or with the add-drive page from the command line.
+    void Start(const Texts& texts, const wchar_t* parameters)
     {
         SetLanguage(texts.language);
         process = std::make_unique<tc::Process>();
-        ASSERT_TRUE(process->Start(Program(), L"/add"));
+        ASSERT_TRUE(process->Start(Program(), parameters));
         main = tc::WaitWindow(L"TMainForm", nullptr, process->Id());
         ASSERT_NE(main, nullptr);
+        panel = tc::FindChild(main, L"CvHtPanel", nullptr);
+        ASSERT_NE(panel, nullptr);
+    }
+    void Open(const Texts& texts)
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(texts, L"/add"));
         ASSERT_TRUE(tc::WaitFor([&] { return (path = tc::FindChild(main, L"Edit", nullptr, true)) != nullptr; }));
         start = tc::FindChild(main, L"Button", texts.start, true);
         ASSERT_NE(start, nullptr) << "the page's Start button";
-        panel = tc::FindChild(main, L"CvHtPanel", nullptr);
-        ASSERT_NE(panel, nullptr);
     }
     bool FocusIs(HWND w)
     {
@@ -103,6 +108,23 @@ TEST_F(Keyboard, PageOpensFocusedAltCReturnsToTheTilesAndTypingThereNeverReaches
 
     tc::SendKey(main, VK_ESCAPE);
     EXPECT_TRUE(process->WaitExit(10000)) << "Esc on the tile page still closes the window";
+}
+
+TEST_F(Keyboard, TilesOpenFromTheKeyboardWithTheFocusInThePageAndEscGoesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L""));
+    EXPECT_TRUE(FocusIs(panel)) << "the tile page has the focus at start";
+    tc::SendKey(main, VK_DOWN);  // the first tile: add a virtual drive
+    tc::SendKey(main, VK_RETURN);
+    ASSERT_TRUE(tc::WaitFor([&] { return (path = tc::FindChild(main, L"Edit", nullptr, true)) != nullptr; }));
+    EXPECT_TRUE(FocusIs(path)) << "the page opened from its tile has the focus on its path field";
+
+    tc::SendKey(main, VK_ESCAPE);
+    EXPECT_TRUE(FocusIs(panel)) << "Esc on the page returns to the tiles, which take the focus back";
+    tc::TypeText(main, L"xyz");
+    ::Sleep(300);
+    EXPECT_EQ(tc::Text(path), L"");
+    EXPECT_TRUE(process->Running()) << "one Esc only left the page";
 }
 
 TEST_F(Keyboard, EnterOnAFocusedStartPressesItAndAccessKeysWorkInBothLanguages)
