@@ -30,8 +30,8 @@ void Button::PaintDark(const NMCUSTOMDRAW& cd) const
     ::SetTextColor(dc, ink);
     if (pressed)
         ::OffsetRect(&r, 1, 1);
-    ::DrawTextW(dc, caption.c_str(), -1, &r,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0));
+    const UINT prefix = (cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0;
+    ::DrawTextW(dc, caption.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | prefix);
     ::SelectObject(dc, oldFont);
 }
 
