@@ -29,6 +29,8 @@ constexpr ui::Anchors kAcross = ui::AnchorTopLeft | ui::AnchorRight;
 constexpr ui::Anchors kTopRight = ui::AnchorTop | ui::AnchorRight;
 constexpr ui::Anchors kBottomLeft = ui::AnchorBottom | ui::AnchorLeft;
 constexpr ui::Anchors kBottomRight = ui::AnchorBottom | ui::AnchorRight;
+// The fields and the column of buttons at their right: wide enough for "Aktualisieren" with a margin.
+constexpr int kFieldLeft = 168, kFieldWidth = 361, kButtonLeft = 545, kButtonWidth = 100;
 
 // Dialogs belong to the main window, not to the page inside it.
 HWND DialogOwner(const ui::Window& page) { return ::GetAncestor(page.Handle(), GA_ROOT); }
@@ -128,25 +130,26 @@ void TGrabForm::CreateComponents()
 
     // Made in tab order, each caption just before the control it names.
     cxLabel1.Create(*this, ControlArgs{{{3, 35, 160, 17}, kCaption}}, /*showAccessKey*/ true);
-    lvdevices2.Create(*this, ControlArgs{{{168, 32, 386, 21}, kAcross}});
+    lvdevices2.Create(*this, ControlArgs{{{kFieldLeft, 32, kFieldWidth, 21}, kAcross}});
     lvdevices2.onChange = [this] { lvdevices2PropertiesChange(); };
-    cxButton1.Create(*this, ControlArgs{{{570, 32, 75, 21}, kTopRight}});
+    cxButton1.Create(*this, ControlArgs{{{kButtonLeft, 32, kButtonWidth, 21}, kTopRight}});
     cxButton1.onClick = [this] { cxButton1Click(); };
     cxLabel2.Create(*this, ControlArgs{{{3, 62, 160, 17}, kCaption}}, true);
-    ComboBox2.Create(*this, ControlArgs{{{168, 59, 386, 21}, kAcross}});
+    ComboBox2.Create(*this, ControlArgs{{{kFieldLeft, 59, kFieldWidth, 21}, kAcross}});
     ComboBox2.onChange = [this] { ComboBox2PropertiesChange(); };
-    cxButton2.Create(*this, ControlArgs{{{570, 59, 75, 21}, kTopRight, ui::Align::None, {}, false}});
+    cxButton2.Create(*this,
+                     ControlArgs{{{kButtonLeft, 59, kButtonWidth, 21}, kTopRight, ui::Align::None, {}, false}});
     cxLabel4.Create(*this, ControlArgs{{{3, 144, 160, 17}, kCaption}}, true);
-    edit6.Create(*this, ControlArgs{{{168, 141, 386, 21}, kAcross}});
+    edit6.Create(*this, ControlArgs{{{kFieldLeft, 141, kFieldWidth, 21}, kAcross}});
     cxLabel3.Create(*this, ControlArgs{{{3, 115, 160, 17}, kCaption}}, true);
-    edit5.Create(*this, ControlArgs{{{168, 112, 386, 21}, kAcross}});
-    cxButton4.Create(*this, ControlArgs{{{570, 141, 75, 21}, kTopRight}, L"..."});
+    edit5.Create(*this, ControlArgs{{{kFieldLeft, 112, kFieldWidth, 21}, kAcross}});
+    cxButton4.Create(*this, ControlArgs{{{kButtonLeft, 141, kButtonWidth, 21}, kTopRight}, L"..."});
     cxButton4.onClick = [this] { cxButton4Click(); };
     cxButton5.Create(*this, ControlArgs{{{516, 386, 121, 43}, kBottomRight}, L"", 0, 0, 0, kPageButtonFont});
     cxButton5.onClick = [this] { cxButton5Click(); };
-    cxButton3.Create(*this, ControlArgs{{{570, 112, 75, 21}, kTopRight}, L"..."});
+    cxButton3.Create(*this, ControlArgs{{{kButtonLeft, 112, kButtonWidth, 21}, kTopRight}, L"..."});
     cxButton3.onClick = [this] { cxButton3Click(); };
-    cxProgressBar1.Create(*this, ControlArgs{{{168, 184, 386, 57}, kAcross}});
+    cxProgressBar1.Create(*this, ControlArgs{{{kFieldLeft, 184, kFieldWidth, 57}, kAcross}});
     cxProgressBar1.SetRange(0, 100);
     cxButton6.Create(*this, ControlArgs{{{8, 386, 121, 43}, kBottomLeft}, L"", 0, 0, 0, kPageButtonFont});
     cxButton6.onClick = [this] { cxButton6Click(); };

@@ -258,6 +258,8 @@ void TMainForm::CloseTab()
                           static_cast<ui::Window*>(&Label2)})
         w->SetVisible(false);
     dxtile.BringToFront();
+    // The start page takes the focus back, so no key reaches the page now hidden beneath it.
+    FocusControl(dxtile.Handle());
     PreviousTabIndex = -1;
     Realign();
     PlayAndRelease();

@@ -13,7 +13,8 @@ inline constexpr ui::FontSpec kPageButtonFont{true, 0, L"Tahoma", -15};
 // are created.
 void UsePageFont(ui::Form& page);
 
-// Glyphs 0 (Start) and 1 (Close) of the main window's ImageList2, left of the captions.
+// Glyphs 0 (Start) and 1 (Close) of the main window's ImageList2, left of the captions; Start is the page's
+// default button, in the skin's StartButtBack and StartButtText colours when the skin gives them.
 void StylePageButtons(ui::TscButton& start, ui::TscButton& close);
 
 }  // namespace app

@@ -104,8 +104,11 @@ bool TRemoveDvdForm::Prepare()
     cxButton1.SetText(rt::LoadResString(&SStart));
     const rt::TResStringRec* headers[] = {&SColumnId, &SColumnDeviceName, &SColumnDeviceType, &SColumnDriveLetter,
                                           &SColumnDriveLabel};
-    for (int i = 0; i < static_cast<int>(std::size(headers)); ++i)
+    // A column is as wide as the form designs it, or wider where its caption (a German one) needs the room.
+    for (int i = 0; i < static_cast<int>(std::size(headers)); ++i) {
         lvSPDL.SetColumnText(i, rt::LoadResString(headers[i]));
+        lvSPDL.FitColumnToCaption(i, kColumnWidths[i]);
+    }
     cxButton6.SetText(rt::LoadResString(&SClose));
 
     Burner = std::make_unique<TsbBurner>();

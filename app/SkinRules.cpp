@@ -218,8 +218,8 @@ void ReadSkinColors(const ini::IniFile& settings, const SkinTargets& targets)
         };
         for (const auto& entry : kFilelist)
             color("Filelist", entry.key, entry.slot);
-        color("General", "StartButtBack", 16, "$00B98711");
-        color("General", "StartButtText", 17, "$00FFFFFF");
+        color("General", "StartButtBack", kStartButtBackSlot, "$00B98711");
+        color("General", "StartButtText", kStartButtTextSlot, "$00FFFFFF");
         text("Tile", "CaptionColor", targets.tileCaptionColor);
         text("Tile", "SubCaptionColor", targets.tileSubCaptionColor);
         text("Tile", "TopColor", targets.tileTopColor);

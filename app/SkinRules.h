@@ -22,7 +22,10 @@ public:
 
 // The program-wide skin state, owned by the main window's skins.
 inline std::wstring SkinIconFolder;       // [General] Icons of the applied skin
-inline std::int32_t SkinColors[100] = {};  // colour slots; nothing reads them yet
+inline std::int32_t SkinColors[100] = {};  // colour slots; -1 where the skin gives none
+// The slots of [General] StartButtBack and StartButtText: the colours of the pages' Start buttons.
+constexpr int kStartButtBackSlot = 16;
+constexpr int kStartButtTextSlot = 17;
 inline std::int32_t SkinFormColor = -1;    // -1: no colour
 inline std::uint8_t SkinDisableAero = 0;
 inline int HighDpiIcons = 0;  // never switched on

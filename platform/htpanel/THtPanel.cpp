@@ -62,6 +62,15 @@ void WantGestures(HWND hwnd)
     api.config(hwnd, 0, UINT(std::size(config)), config, sizeof(GESTURECONFIG));
 }
 
+// The links of the page in document order (the markup nests at most kMaxDepth deep).
+void CollectLinks(const TElement& e, std::vector<const TElement*>& out)
+{
+    if (LinkOf(&e) == &e)
+        out.push_back(&e);
+    for (const auto& child : e.children)
+        CollectLinks(*child, out);
+}
+
 bool RegisterPanelClass()
 {
     struct Access : ui::Window {
@@ -78,6 +87,7 @@ THtPanel::THtPanel()
         doc_.SetMarkup(lines_.Text());
         pressed_ = nullptr;
         SetHint({});
+        focusedLink_ = nullptr;
         ContentChanged();
     };
     styles_.OnChange = [this] {
@@ -296,6 +306,73 @@ void THtPanel::OnMouseMove(int x, int y)
     }
 }
 
+const Box* THtPanel::LinkBox(const TElement* link) const
+{
+    if (!link)
+        return nullptr;
+    if (const Box* box = doc_.BoxOf(link))
+        return box;
+    for (const auto& child : link->children)
+        if (const Box* box = LinkBox(child.get()))
+            return box;
+    return nullptr;
+}
+
+void THtPanel::FocusLink(const TElement* link)
+{
+    focusedLink_ = link;
+    // The chosen link looks as it does under the mouse, and comes into view.
+    const TElement* inner = link && !link->children.empty() ? link->children.front().get() : link;
+    if (doc_.SetHovered(inner)) {
+        int keep = scrollY_;
+        Relayout();
+        SetScrollPos(keep);
+    }
+    if (const Box* box = LinkBox(link)) {
+        const int page = ClientRect().bottom;
+        if (box->border.top < scrollY_)
+            SetScrollPos(box->border.top);
+        else if (box->border.bottom > scrollY_ + page)
+            SetScrollPos(box->border.bottom - page);
+    }
+    Invalidate();
+}
+
+bool THtPanel::OnKey(WPARAM vk)
+{
+    std::vector<const TElement*> links;
+    if (doc_.Root())
+        CollectLinks(*doc_.Root(), links);
+    std::erase_if(links, [this](const TElement* link) { return !LinkBox(link); });
+    if (links.empty())
+        return false;
+    const auto at = std::find(links.begin(), links.end(), focusedLink_);
+    switch (vk) {
+    case VK_DOWN:
+    case VK_RIGHT:
+        FocusLink(at == links.end() ? links.front() : at + 1 == links.end() ? *at : *(at + 1));
+        return true;
+    case VK_UP:
+    case VK_LEFT:
+        FocusLink(at == links.end() ? links.back() : at == links.begin() ? *at : *(at - 1));
+        return true;
+    case VK_HOME:
+        FocusLink(links.front());
+        return true;
+    case VK_END:
+        FocusLink(links.back());
+        return true;
+    case VK_RETURN:
+    case VK_SPACE:
+        // The handler may change the page, so nothing here touches the link after the call.
+        if (at != links.end() && OnUrlClick)
+            OnUrlClick(**at);
+        return at != links.end();
+    default:
+        return false;
+    }
+}
+
 void THtPanel::PaintTo(HDC dc, const RECT& clip)
 {
     const LayoutResult& layout = doc_.Result();
@@ -305,6 +382,13 @@ void THtPanel::PaintTo(HDC dc, const RECT& clip)
     ::DeleteObject(canvas);
     GdiPainter painter(dc, rc.right - rc.left, rc.bottom - rc.top, fonts_, images_);
     Paint(layout, painter, {clip.left, clip.top + scrollY_, clip.right, clip.bottom + scrollY_}, 0, -scrollY_);
+    // The focus cue around the link the keyboard chose, while the panel has the focus and the cues show.
+    const bool cues = !(::SendMessageW(::GetAncestor(Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    if (const Box* box = LinkBox(focusedLink_); box && cues && ::GetFocus() == Handle()) {
+        RECT r{box->border.left - 3, box->border.top - 3 - scrollY_, box->border.right + 3,
+               box->border.bottom + 3 - scrollY_};
+        ::DrawFocusRect(dc, &r);
+    }
 }
 
 void THtPanel::OnPaint()
@@ -456,8 +540,21 @@ LRESULT THtPanel::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         if (OnGesture(wp, lp))
             return 0;
         break;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+        // Enter and Space belong to the chosen link, not to the form's default button.
+        const auto* key = reinterpret_cast<const MSG*>(lp);
+        const bool enter = key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN && focusedLink_;
+        return DLGC_WANTARROWS | (enter ? DLGC_WANTALLKEYS : 0);
+    }
+    case WM_KEYDOWN:
+        if (OnKey(wp))
+            return 0;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_UPDATEUISTATE:
+        Invalidate();
+        break;
     default:
         break;
     }

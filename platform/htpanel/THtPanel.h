@@ -71,6 +71,11 @@ private:
     bool OnGesture(WPARAM wp, LPARAM lp);
     void StartAnimation();
     double Scale() const;
+    // The keyboard: the arrow keys move through the links, Enter and Space click the one chosen.
+    bool OnKey(WPARAM vk);
+    void FocusLink(const TElement* link);
+    // What the focus cue frames for a link: the box of the link or of its first element that has one.
+    const Box* LinkBox(const TElement* link) const;
 
     THtStrings lines_, styles_;
     THtDocument doc_;
@@ -95,6 +100,7 @@ private:
     const TElement* pressed_ = nullptr;
     HWND tip_ = nullptr;  // owned by the panel's window, which destroys it
     std::wstring hint_;
+    const TElement* focusedLink_ = nullptr;  // the link the keyboard chose, or null
     HBITMAP back_ = nullptr;
     SIZE backSize_{};
 };

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "DialogKeys.h"
 #include "Form.h"
 
 namespace ui {
@@ -109,17 +110,12 @@ bool Application::HandleMessage(MSG& msg)
         ::DispatchMessageW(&msg);
         return true;
     }
-    if (form && msg.message == WM_KEYDOWN) {
-        if (form->PreviewKeyDown(msg.wParam))
-            return true;
-        if (msg.wParam == VK_TAB) {
-            const bool back = ::GetKeyState(VK_SHIFT) < 0;
-            if (HWND next = ::GetNextDlgTabItem(root, ::GetFocus(), back)) {
-                ::SetFocus(next);
-                return true;
-            }
-        }
-    }
+    if (form && msg.message == WM_KEYDOWN && form->PreviewKeyDown(msg.wParam))
+        return true;
+    // The form's dialog keys come after its own key handling and before the focused control: Tab, Enter and the
+    // access keys of its buttons and captions.
+    if (form && msg.message != WM_CHAR && HandleDialogKey(root, msg))
+        return true;
     ::TranslateMessage(&msg);
     if (form && form->KeyPreview() && msg.message == WM_CHAR) {
         auto key = static_cast<wchar_t>(msg.wParam);
@@ -128,6 +124,8 @@ bool Application::HandleMessage(MSG& msg)
             return true;
         msg.wParam = key;
     }
+    if (form && msg.message == WM_CHAR && HandleDialogKey(root, msg))
+        return true;
     ::DispatchMessageW(&msg);
     return true;
 }

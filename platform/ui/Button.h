@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Control.h"
+#include "Form.h"
 #include "Theme.h"
 
 #include <commctrl.h>
@@ -14,9 +15,14 @@ class Button : public Control {
 public:
     std::function<void()> onClick;
 
+    // A default button answers Enter on its form.
     bool Create(Form& parent, const ControlArgs& args, bool isDefault = false)
     {
-        return CreateIn(parent, L"BUTTON", args, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON));
+        if (!CreateIn(parent, L"BUTTON", args, WS_TABSTOP | (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)))
+            return false;
+        if (isDefault)
+            parent.SetDefaultButton(this);
+        return true;
     }
     void Click() { SendMsg(BM_CLICK); }
 

@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include "DialogKeys.h"
 #include "Form.h"
 
 namespace ui {
@@ -11,6 +12,7 @@ void Control::JoinForm(Form& parent, const ControlArgs& a)
     parent.AddChild(*this, a.layout, ownFont ? &a.font : nullptr);
     if (!ownFont)
         SetFont(parent.FormFont(), false);
+    TakeKeyboardCues(Handle());
 }
 
 bool Control::CreateIn(Form& parent, const wchar_t* className, const ControlArgs& a, DWORD style, DWORD exStyle)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "DialogKeys.h"
 #include "Dpi.h"
 #include "Theme.h"
 
@@ -76,6 +77,7 @@ void Form::Create(HWND owner)
         ::SetWindowPos(Handle(), nullptr, 0, 0, o.cx, o.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     app.RegisterForm(*this);
+    InitKeyboardCues(Handle());
     CreateComponents();
     Loaded();
     ApplyFonts();
@@ -96,6 +98,7 @@ void Form::CreateEmbedded(Form& host, const LayoutItem& item)
     embedded_ = true;
     host_ = &host;
     host.AddChild(*this, item, nullptr);
+    TakeKeyboardCues(Handle());
     CreateComponents();
     Loaded();
     ApplyFonts();
@@ -135,6 +138,27 @@ void Form::Show()
     ::ShowWindow(Handle(), TakeShowCommand());
     if (!embedded_)
         ::SetForegroundWindow(Handle());
+    else
+        FocusFirstControl();
+}
+
+void Form::FocusControl(HWND control)
+{
+    HWND root = ::GetAncestor(Handle(), GA_ROOT);
+    if (!control || !root)
+        return;
+    if (::GetActiveWindow() == root) {
+        ::SetFocus(control);
+        return;
+    }
+    if (auto* top = dynamic_cast<Form*>(Window::FromHandle(root)))
+        top->focusOnActivation_ = control;
+}
+
+void Form::FocusFirstControl()
+{
+    if (HWND first = FirstTabStop(Handle()))
+        FocusControl(first);
 }
 
 WindowState Form::GetWindowState() const
@@ -256,6 +280,7 @@ void Form::EmbedIn(Form& host, const LayoutItem& item)
     } else {
         host.SetChildLayout(*this, item);
     }
+    TakeKeyboardCues(Handle());
 }
 
 void Form::AddChild(Window& child, const LayoutItem& item, const FontSpec* font)
@@ -387,9 +412,30 @@ LRESULT Form::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         FormResize();
         break;
     case WM_ACTIVATE:
-        if (LOWORD(wp) != WA_INACTIVE)
-            Activated();
-        break;
+        if (LOWORD(wp) == WA_INACTIVE) {
+            if (HWND focus = ::GetFocus(); focus && ::IsChild(Handle(), focus))
+                focusOnActivation_ = focus;
+            break;
+        }
+        Activated();
+        if (HIWORD(wp) || embedded_)
+            break;
+        // Back to the control that had the focus (or was given it meanwhile), else to the first one in tab order,
+        // as a dialog does; the default handling would focus the form itself, where no key does anything.
+        {
+            auto usable = [this](HWND w) {
+                return w && ::IsChild(Handle(), w) && ::IsWindowEnabled(w) && IsInView(w);
+            };
+            HWND target = focusOnActivation_;
+            focusOnActivation_ = nullptr;
+            if (!usable(target))
+                target = usable(::GetFocus()) ? ::GetFocus() : FirstTabStop(Handle());
+            if (!target)
+                target = Handle();
+            if (target != ::GetFocus())
+                ::SetFocus(target);
+        }
+        return 0;
     case WM_ACTIVATEAPP:
         Application::Instance().NotifyActivateApp(wp != FALSE);
         break;

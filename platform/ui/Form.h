@@ -72,6 +72,15 @@ public:
     void ScaleToDpi(unsigned dpi);
     bool KeyPreview() const { return args_.keyPreview; }
 
+    // The button that Enter presses while the focus is on this form (or a page in it) and not on a push button;
+    // null for none.
+    void SetDefaultButton(Window* button) { defaultButton_ = button; }
+    Window* DefaultButton() const { return defaultButton_; }
+    // Gives `control` the focus now when this form's window is the active one, else at its next activation.
+    void FocusControl(HWND control);
+    // Focuses the first control in tab order; a page does this whenever it is shown.
+    void FocusFirstControl();
+
     // Key preview: the application passes every character typed in this form (or a page embedded in it) here
     // first; setting `key` to 0 swallows it.
     virtual void FormKeyPress(wchar_t& key);
@@ -115,6 +124,8 @@ private:
     WindowState pendingState_ = WindowState::Normal;
     bool modal_ = false;
     int modalResult_ = mrNone;
+    Window* defaultButton_ = nullptr;
+    HWND focusOnActivation_ = nullptr;  // a top-level form's focus while it is inactive
 };
 
 }  // namespace ui

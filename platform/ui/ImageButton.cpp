@@ -34,6 +34,12 @@ LRESULT TscButton::OnMessage(UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_ERASEBKGND:
         return 1;  // the owner draw paints every pixel
+    case WM_UPDATEUISTATE: {
+        // The focus cue or the access-key underline comes or goes.
+        const LRESULT r = Default(msg, wp, lp);
+        Invalidate();
+        return r;
+    }
     }
     return Default(msg, wp, lp);
 }
@@ -60,11 +66,18 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     HDC dc = dis.hDC;
     RECT r = dis.rcItem;
     const bool pressed = (dis.itemState & ODS_SELECTED) != 0;
-    COLORREF back = t.window;
-    if (kind_ == Kind::TransparentPush && (pressed || hot_))
+    const bool filled = fill_.on && kind_ == Kind::TransparentPush;
+    const bool disabled = (dis.itemState & ODS_DISABLED) != 0;
+    // A disabled filled button fades halfway into the form, its caption halfway into that.
+    COLORREF back = filled ? (disabled ? Fade(fill_.back, t.window) : fill_.back) : t.window;
+    COLORREF ink = filled ? fill_.text : t.windowText;
+    // A filled button lightens under the mouse and darkens while pressed, toward its text colour or away from it.
+    if (filled && (pressed || hot_))
+        back = Fade(back, Fade(back, pressed ? RGB(0, 0, 0) : ink));
+    else if (kind_ == Kind::TransparentPush && (pressed || hot_))
         back = pressed ? t.pressed : t.hot;
     ::FillRect(dc, &r, ThemeBrush(back));
-    if (kind_ == Kind::TransparentPush && (pressed || hot_)) {
+    if (kind_ == Kind::TransparentPush && !filled && (pressed || hot_)) {
         HBRUSH frame = ThemeBrush(t.border);
         ::FrameRect(dc, &r, frame);
     }
@@ -79,8 +92,10 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     const int width = r.right - r.left, height = r.bottom - r.top;
     const bool image = images_ && imageIndex_ >= 0 && imageIndex_ < images_->Count();
     const int gap = caption.empty() || !image ? 0 : (layout_ == GlyphLayout::Left ? 8 : 4);
-    // "&" marks the access key, as on the system's own buttons.
-    UINT fmt = DT_SINGLELINE | DT_END_ELLIPSIS;
+    // "&" marks the access key, as on the system's own buttons; like theirs, the underline and the focus cue show
+    // once the keyboard is used (or always, where the user asked the system for it).
+    const LRESULT cues = ::SendMessageW(::GetAncestor(Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0);
+    UINT fmt = DT_SINGLELINE | DT_END_ELLIPSIS | ((cues & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
     if (image) {
         const int iw = images_->Width(), ih = images_->Height();
         const int shift = pressed ? 1 : 0;
@@ -101,10 +116,10 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     if (!caption.empty()) {
         ::SetBkMode(dc, TRANSPARENT);
         // A disabled button's caption fades halfway into the background.
-        ::SetTextColor(dc, (dis.itemState & ODS_DISABLED) ? Fade(t.windowText, back) : t.windowText);
+        ::SetTextColor(dc, disabled ? Fade(ink, back) : ink);
         ::DrawTextW(dc, caption.c_str(), -1, &r, fmt);
     }
-    if ((dis.itemState & ODS_FOCUS) && !(dis.itemState & ODS_NOFOCUSRECT)) {
+    if ((dis.itemState & ODS_FOCUS) && !(cues & UISF_HIDEFOCUS)) {
         RECT f = dis.rcItem;
         ::InflateRect(&f, -2, -2);
         ::DrawFocusRect(dc, &f);

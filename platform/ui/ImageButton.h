@@ -21,6 +21,9 @@ public:
     void SetImages(const ImageList* images) { images_ = images; Invalidate(); }
     void SetImageIndex(int index) { imageIndex_ = index; Invalidate(); }
     void SetGlyphLayout(GlyphLayout layout) { layout_ = layout; Invalidate(); }
+    // A button of its own colours, filled even when the mouse is not over it (a page's main action); without
+    // them it shows the form's colours.
+    void SetColors(COLORREF back, COLORREF text) { fill_ = {true, back, text}; Invalidate(); }
     int ImageIndex() const { return imageIndex_; }
     void Click() { SendMsg(BM_CLICK); }
 
@@ -36,6 +39,10 @@ private:
     Kind kind_ = Kind::TransparentPush;
     GlyphLayout layout_ = GlyphLayout::Top;
     bool hot_ = false;
+    struct Fill {
+        bool on = false;
+        COLORREF back = 0, text = 0;
+    } fill_;
 };
 
 }  // namespace ui

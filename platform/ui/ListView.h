@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -35,6 +36,18 @@ public:
         LVCOLUMNW col{LVCF_TEXT};
         col.pszText = const_cast<wchar_t*>(caption.c_str());
         SendMsg(LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col));
+    }
+    // Widens a column to show its whole caption with a margin, keeping at least `minWidth96`.
+    void FitColumnToCaption(int column, int minWidth96)
+    {
+        wchar_t caption[256] = {};
+        LVCOLUMNW col{LVCF_TEXT};
+        col.pszText = caption;
+        col.cchTextMax = 256;
+        SendMsg(LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col));
+        const int text = static_cast<int>(SendMsg(LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(caption)));
+        const int width = std::max(ScaleForDpi(minWidth96, Dpi()), text + ScaleForDpi(20, Dpi()));
+        SendMsg(LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), MAKELPARAM(width, 0));
     }
     int AddItem(const std::wstring& text)
     {

@@ -55,8 +55,10 @@ for skin in light dark; do
         render "$work/$name.svg" 48 "$small"
         render "$work/$name.svg" 96 "$dir/${name}_96.png"
     done
-    # The Start buttons' glyph sits on the buttons' own colour, the same in both skins.
-    make_ico "$here/svg/icon_go.svg" "$dir/icon_go.ico" 16 32 48 64
+    # The Start buttons' glyph sits on the buttons' own colour (the skin's StartButtBack): white on the light
+    # skin's deep blue, dark on the dark skin's light blue, like the buttons' text.
+    recolour $skin "$here/svg/icon_go.svg" "$work/icon_go.svg"
+    make_ico "$work/icon_go.svg" "$dir/icon_go.ico" 16 32 48 64
     convert -size 48x48 xc:none -strip -define png:exclude-chunk=date,time "png32:$dir/blank.png"
     recolour $skin "$here/svg/cv-virtualdrive.svg" "$work/logo.svg"
     render "$work/logo.svg" 240 "$dir/cv-virtualdrive.png" 56

@@ -44,6 +44,50 @@ TEST(Program, MainWindowShowsTitleSizeAndHiddenButtonsAndEscCloses)
     EXPECT_EQ(p.ExitCode(), 0u);
 }
 
+// The skin setting for the processes started after it; null removes it.
+void SetSkin(const wchar_t* value)
+{
+    const wchar_t key[] = L"Software\\CorvantaInt\\General";
+    if (!value) {
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key, L"DSkin22");
+        return;
+    }
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, key, L"DSkin22", REG_SZ, value,
+                      static_cast<DWORD>((::lstrlenW(value) + 1) * sizeof(wchar_t)));
+}
+
+TEST(Program, PageStartButtonWearsTheSkinsButtonColours)
+{
+    // The skins' StartButtBack: the glyph and the caption are drawn for it (white on the light skin's deep blue,
+    // dark on the dark skin's light blue), so on the form's own colours they would hardly show.
+    struct Case {
+        const wchar_t* skin;
+        COLORREF back;
+    } cases[] = {{nullptr, RGB(0x00, 0x5F, 0xB8)}, {L"Windows10 Dark", RGB(0x4C, 0xC2, 0xFF)}};
+    const DWORD installed = 1;
+    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Zidedu Rededivu Software\\RedeZidi", L"DriverInstalled",
+                      REG_DWORD, &installed, sizeof(installed));
+    for (const Case& c : cases) {
+        SetSkin(c.skin);
+        tc::Process p;
+        ASSERT_TRUE(p.Start(Program(), L"/add"));
+        HWND main = tc::WaitWindow(L"TMainForm", kTitle, p.Id());
+        ASSERT_NE(main, nullptr);
+        HWND start = nullptr;
+        ASSERT_TRUE(tc::WaitFor([&] { return (start = tc::FindChild(main, L"Button", L"&Start", true)) != nullptr; }));
+        ::SetCursorPos(0, 0);  // not over the button, which would light it up
+        ::Sleep(500);
+        const RECT r = tc::ScreenRect(start);
+        HDC screen = ::GetDC(nullptr);
+        const COLORREF corner = ::GetPixel(screen, r.left + 3, r.top + 3);
+        ::ReleaseDC(nullptr, screen);
+        EXPECT_EQ(corner, c.back) << "skin " << (c.skin ? "dark" : "light");
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.WaitExit(10000));
+    }
+    SetSkin(nullptr);
+}
+
 TEST(Program, SecondLauncherEndsAtOnceWithoutAWindow)
 {
     tc::Process first;

@@ -139,6 +139,22 @@ protected:
     bool ownBridge = false;
 };
 
+TEST_F(GrabPage, TheButtonsColumnHoldsTheGermanRefreshCaptionWithAMargin)
+{
+    Describe("");
+    app::TGrabForm& page = Open();
+    page.cxButton1.SetText(L"&Aktualisieren");
+    HDC dc = ::GetDC(page.cxButton1.Handle());
+    HGDIOBJ old = ::SelectObject(dc, page.cxButton1.Font());
+    RECT text{};
+    ::DrawTextW(dc, L"&Aktualisieren", -1, &text, DT_CALCRECT | DT_SINGLELINE);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(page.cxButton1.Handle(), dc);
+    const RECT button = page.cxButton1.ClientRect();
+    EXPECT_GE(button.right - (text.right - text.left), 2 * page.ScaleValue(10))
+        << "at least ten pixels (at 96 per inch) on either side of the caption";
+}
+
 TEST_F(GrabPage, WithoutADriveThatReadsDiscsTheListIsDisabledAndStartDoesNothing)
 {
     std::ofstream(description) << "[CdRom0]\nproduct = WRITER ONLY\nwrite = cdr\n";

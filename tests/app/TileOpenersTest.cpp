@@ -256,6 +256,16 @@ TEST_F(Tiles, RemoveTileListsTheDrivesAndRemovesTheChosenOne)
     EXPECT_EQ(page.lvSPDL.ItemText(0, 1), L"FIRST");
     EXPECT_EQ(page.lvSPDL.ItemText(1, 1), L"SECOND");
     EXPECT_FALSE(page.cxButton1.Enabled());
+    for (int column = 0; column < 5; ++column) {
+        wchar_t caption[64] = {};
+        LVCOLUMNW col{LVCF_TEXT};
+        col.pszText = caption;
+        col.cchTextMax = 64;
+        page.lvSPDL.SendMsg(LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&col));
+        EXPECT_GT(page.lvSPDL.SendMsg(LVM_GETCOLUMNWIDTH, column),
+                  page.lvSPDL.SendMsg(LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(caption)) + 8)
+            << "the whole caption shows: " << testing::PrintToString(std::wstring(caption));
+    }
 
     page.lvSPDL.Select(0);
     EXPECT_TRUE(page.cxButton1.Enabled());

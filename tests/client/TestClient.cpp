@@ -1,6 +1,7 @@
 #include "TestClient.h"
 
 #include <cstdlib>
+#include <cwctype>
 
 namespace tc {
 
@@ -227,16 +228,49 @@ RECT ScreenRect(HWND hwnd)
 
 bool Visible(HWND hwnd) { return ::IsWindowVisible(hwnd) != FALSE; }
 
-void SendKey(HWND hwnd, WORD vk)
+namespace {
+
+void BringToFront(HWND hwnd)
 {
     HWND root = ::GetAncestor(hwnd, GA_ROOT);
     ::SetForegroundWindow(root);
     WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, in, sizeof(INPUT));
+}
+
+}  // namespace
+
+void SendChord(HWND hwnd, std::initializer_list<WORD> keys)
+{
+    BringToFront(hwnd);
+    std::vector<INPUT> in;
+    for (WORD vk : keys) {
+        INPUT down{};
+        down.type = INPUT_KEYBOARD;
+        down.ki.wVk = vk;
+        in.push_back(down);
+    }
+    for (auto k = keys.end(); k != keys.begin();) {
+        INPUT up{};
+        up.type = INPUT_KEYBOARD;
+        up.ki.wVk = *--k;
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(up);
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+void SendKey(HWND hwnd, WORD vk) { SendChord(hwnd, {vk}); }
+
+void TypeText(HWND hwnd, const std::wstring& text)
+{
+    for (wchar_t c : text)
+        SendKey(hwnd, static_cast<WORD>(::towupper(c)));
+}
+
+HWND FocusOf(HWND hwnd)
+{
+    GUITHREADINFO info{sizeof(info)};
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(hwnd, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
 void MoveMouse(POINT p)
@@ -261,9 +295,7 @@ void Click(HWND hwnd, int x, int y)
     POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
     ::ClientToScreen(hwnd, &p);
     // Like a user: the window comes to the front first, the pointer moves there, then the button goes down and up.
-    HWND root = ::GetAncestor(hwnd, GA_ROOT);
-    ::SetForegroundWindow(root);
-    WaitFor([&] { return ::GetForegroundWindow() == root; }, 2000);
+    BringToFront(hwnd);
     MoveMouse(p);
     INPUT press[2] = {};
     press[0].type = press[1].type = INPUT_MOUSE;

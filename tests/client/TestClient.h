@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ bool Visible(HWND hwnd);
 void SendKey(HWND hwnd, WORD vk);
 // Moves the pointer to a point of the screen, as a user does, and waits until it is there.
 void MoveMouse(POINT screen);
+// Brings the window to the front and presses `keys` together (a modifier such as VK_MENU first), releasing them in
+// reverse order.
+void SendChord(HWND hwnd, std::initializer_list<WORD> keys);
+// Brings the window to the front and types `text` (letters and digits) key by key.
+void TypeText(HWND hwnd, const std::wstring& text);
+// The window holding the keyboard focus in the thread of `hwnd`, or null.
+HWND FocusOf(HWND hwnd);
 // Clicks at a point of the window's client area (the centre by default).
 void Click(HWND hwnd, int x = -1, int y = -1);
 
