@@ -2,6 +2,7 @@
 
 #include "AppStrings.h"
 #include "Application.h"
+#include "Marks.h"
 #include "ShellRoutines.h"
 #include "SkinRules.h"
 #include "TileMarkup.h"
@@ -89,8 +90,10 @@ void TMainForm::FormCreate()
     cxButton2.SetVisible(false);
     cxButton3.SetVisible(false);
 
+    rt::Mark("main window controls");
     // The engine's start-up: the first engine call of the process, made once, here. Its answer is not used.
     VeraDive_UpStartEx(0, nullptr);
+    rt::Mark("engine start-up");
 
     ui::Application::Instance().onActivate = [this] { FormActivate(); };
     FirstActivation = true;
@@ -100,11 +103,14 @@ void TMainForm::FormCreate()
     ui::Application::Instance().SetTitle(caption);
 
     Load_options();
+    rt::Mark("options read");
     SkinFile = ResolveSkinValue(SkinFile, ProgramFolder());
     if (!SkinFile.empty())
         SelectSkin(SkinFile);
+    rt::Mark("skin applied");
 
     BuildTilePage();
+    rt::Mark("tile page built");
 }
 
 void TMainForm::FormCloseQuery(bool&) {}

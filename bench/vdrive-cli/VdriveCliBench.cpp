@@ -1,8 +1,9 @@
-// Times the program from its start to its end, two ways, alternating round by round:
-//   add:      "cvvd2021.exe /add <image>": the page adds a virtual drive, the success message is closed at once;
-//   baseline: "cvvd2021.exe" with no work: the main window is closed as soon as it shows.
-// Prints the median of each and their ratio. Each add is undone through the engine before the next round, so
-// every round starts from the same machine state.
+// Times the program from its start to a window shown, two ways, alternating round by round:
+//   add:      "cvvd2021.exe /add <image>" to its success message shown (the message is then closed at once);
+//   baseline: "cvvd2021.exe" with no work to its main window shown (the window is then closed).
+// Under Wine any program takes about two seconds to end after its last window goes, so the ends are not timed.
+// Prints the median and range of each and their ratio. Each add is undone through the engine before the next
+// round, so every round starts from the same machine state.
 //   vdrive_cli_bench.exe <program folder> [rounds]
 #include <windows.h>
 
@@ -56,35 +57,47 @@ std::wstring MakeImage()
     return path;
 }
 
-// Milliseconds from the start of the program to its end; a negative value when a step did not happen.
-double RunAdd(const std::wstring& exe, const std::wstring& image)
+// Milliseconds from the start of the program to a shown top-level window of the class given; negative when the
+// window did not come. The window is handed back to be closed.
+double TimeToWindow(tc::Process& p, const std::wstring& exe, const std::wstring& args, const wchar_t* className,
+                    const wchar_t* title, HWND& window)
 {
     const double start = Now();
-    tc::Process p;
-    if (!p.Start(exe, L"/add \"" + image + L"\""))
+    if (!p.Start(exe, args))
         return -1;
-    HWND box = tc::WaitWindow(L"TMessageForm", L"Corvanta", p.Id(), 20000);
-    if (!box)
+    const double end = start + 20000;
+    for (;;) {
+        const auto found = tc::FindTopWindows(className, title, p.Id());
+        if (!found.empty()) {
+            window = found.front();
+            return Now() - start;
+        }
+        if (Now() > end)
+            return -1;
+        ::Sleep(1);
+    }
+}
+
+double RunAdd(const std::wstring& exe, const std::wstring& image)
+{
+    tc::Process p;
+    HWND box = nullptr;
+    const double ms = TimeToWindow(p, exe, L"/add \"" + image + L"\"", L"TMessageForm", L"Corvanta", box);
+    if (ms < 0)
         return -1;
     ::PostMessageW(tc::FindChild(box, L"Button", L"OK"), BM_CLICK, 0, 0);
-    if (!p.WaitExit(20000))
-        return -1;
-    return Now() - start;
+    return p.WaitExit(20000) ? ms : -1;
 }
 
 double RunIdle(const std::wstring& exe)
 {
-    const double start = Now();
     tc::Process p;
-    if (!p.Start(exe, L""))
-        return -1;
-    HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id(), 20000);
-    if (!main)
+    HWND main = nullptr;
+    const double ms = TimeToWindow(p, exe, L"", L"TMainForm", nullptr, main);
+    if (ms < 0)
         return -1;
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    if (!p.WaitExit(20000))
-        return -1;
-    return Now() - start;
+    return p.WaitExit(20000) ? ms : -1;
 }
 
 }  // namespace
@@ -129,8 +142,10 @@ int wmain(int argc, wchar_t** argv)
     }
     const double ma = Median(add), mi = Median(idle);
     std::printf("rounds: %d\n", rounds);
-    std::printf("/add <image>, start to end:      median %.1f ms\n", ma);
-    std::printf("no work, start to close:         median %.1f ms\n", mi);
-    std::printf("ratio add / no work:             %.2f (aim: at most 1.5)\n", mi > 0 ? ma / mi : 0.0);
+    std::printf("/add <image> to its success message shown: median %.1f ms (%.1f - %.1f)\n", ma,
+                *std::min_element(add.begin(), add.end()), *std::max_element(add.begin(), add.end()));
+    std::printf("no work to the main window shown:          median %.1f ms (%.1f - %.1f)\n", mi,
+                *std::min_element(idle.begin(), idle.end()), *std::max_element(idle.begin(), idle.end()));
+    std::printf("ratio /add to message shown / start-up: %.2f\n", mi > 0 ? ma / mi : 0.0);
     return 0;
 }
