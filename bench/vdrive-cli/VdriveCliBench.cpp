@@ -2,9 +2,10 @@
 //   add:      "cvvd2021.exe /add <image>" to its success message shown (the message is then closed at once);
 //   baseline: "cvvd2021.exe" with no work to its main window shown (the window is then closed).
 // Under Wine any program takes about two seconds to end after its last window goes, so the ends are not timed.
-// Prints the median and range of each and their ratio. Each add is undone through the engine before the next
-// round, so every round starts from the same machine state.
-//   vdrive_cli_bench.exe <program folder> [rounds]
+// Prints the median and range of each, and the median and range of the rounds' ratios. Each add is undone through
+// the engine before the next round, so every round starts from the same machine state. A second program folder
+// (another build) is measured in the same rounds, for a before and after.
+//   vdrive_cli_bench.exe <program folder> [rounds] [program folder to compare]
 #include <windows.h>
 
 #include <algorithm>
@@ -100,19 +101,42 @@ double RunIdle(const std::wstring& exe)
     return p.WaitExit(20000) ? ms : -1;
 }
 
+struct Series {
+    std::wstring exe;
+    std::vector<double> add, idle, ratio;
+};
+
+void Report(const wchar_t* name, const Series& s)
+{
+    const auto lo = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const auto hi = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("%ls:\n", name);
+    std::printf("  /add <image> to its success message shown: median %.1f ms (%.1f - %.1f)\n", Median(s.add),
+                lo(s.add), hi(s.add));
+    std::printf("  no work to the main window shown:          median %.1f ms (%.1f - %.1f)\n", Median(s.idle),
+                lo(s.idle), hi(s.idle));
+    std::printf("%ls /add to its success message shown, against start-up: ratio %.2f (rounds %.2f - %.2f)\n",
+                name, Median(s.ratio), lo(s.ratio), hi(s.ratio));
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vdrive_cli_bench <program folder> [rounds]\n");
+        std::fprintf(stderr, "usage: vdrive_cli_bench <program folder> [rounds] [program folder to compare]\n");
         return 2;
     }
-    std::wstring folder = argv[1];
-    if (!folder.empty() && folder.back() != L'\\')
-        folder += L'\\';
-    const std::wstring exe = folder + L"cvvd2021.exe";
+    const auto exeIn = [](std::wstring folder) {
+        if (!folder.empty() && folder.back() != L'\\')
+            folder += L'\\';
+        return folder + L"cvvd2021.exe";
+    };
     const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 15;
+    // A second build (another version of the program) runs in the same rounds, so the two compare side by side.
+    std::vector<Series> series{{exeIn(argv[1])}};
+    if (argc > 3)
+        series.push_back({exeIn(argv[3])});
 
     HKEY key = nullptr;
     const DWORD on = 1;
@@ -124,28 +148,30 @@ int wmain(int argc, wchar_t** argv)
     RemoveAllDevices();
 
     // One unmeasured round of each: the first start of a program under Wine pays for loading it from disk.
-    RunIdle(exe);
-    RunAdd(exe, image);
-    RemoveAllDevices();
-
-    std::vector<double> add, idle;
-    for (int i = 0; i < rounds; ++i) {
-        const double a = RunAdd(exe, image);
+    for (const Series& s : series) {
+        RunIdle(s.exe);
+        RunAdd(s.exe, image);
         RemoveAllDevices();
-        const double b = RunIdle(exe);
-        if (a < 0 || b < 0) {
-            std::fprintf(stderr, "round %d failed (add %.0f ms, idle %.0f ms)\n", i, a, b);
-            return 1;
-        }
-        add.push_back(a);
-        idle.push_back(b);
     }
-    const double ma = Median(add), mi = Median(idle);
+
+    // Each round's add and start-up run one after the other, so their ratio sees the same load on the machine.
+    for (int i = 0; i < rounds; ++i) {
+        for (Series& s : series) {
+            const double a = RunAdd(s.exe, image);
+            RemoveAllDevices();
+            const double b = RunIdle(s.exe);
+            if (a < 0 || b < 0) {
+                std::fprintf(stderr, "round %d failed (add %.0f ms, idle %.0f ms)\n", i, a, b);
+                return 1;
+            }
+            s.add.push_back(a);
+            s.idle.push_back(b);
+            s.ratio.push_back(a / b);
+        }
+    }
     std::printf("rounds: %d\n", rounds);
-    std::printf("/add <image> to its success message shown: median %.1f ms (%.1f - %.1f)\n", ma,
-                *std::min_element(add.begin(), add.end()), *std::max_element(add.begin(), add.end()));
-    std::printf("no work to the main window shown:          median %.1f ms (%.1f - %.1f)\n", mi,
-                *std::min_element(idle.begin(), idle.end()), *std::max_element(idle.begin(), idle.end()));
-    std::printf("ratio /add to message shown / start-up: %.2f\n", mi > 0 ? ma / mi : 0.0);
+    Report(L"program", series[0]);
+    if (series.size() > 1)
+        Report(L"compared program", series[1]);
     return 0;
 }
