@@ -11,6 +11,7 @@
 #include "InitLanguage.h"
 #include "ShellRoutines.h"
 #include "MainForm.h"
+#include "Marks.h"
 #include "ProgramSteps.h"
 #include "StartupRules.h"
 #include "VDInstallUnit.h"
@@ -61,6 +62,7 @@ int RunProgram(const std::wstring& commandLine)
 {
     SetDefaultFont();
     InitLanguage();
+    rt::Mark("default font and language set-up");
 
     std::vector<std::wstring> args = SplitCommandLine(commandLine);
     const std::vector<std::wstring> params(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
@@ -85,6 +87,7 @@ int RunProgram(const std::wstring& commandLine)
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
+    rt::Mark("application object");
 
     // In tray mode the launcher form is created first and so becomes the main form; the main window stays hidden.
     std::unique_ptr<TTrayForm> trayForm;
@@ -94,6 +97,7 @@ int RunProgram(const std::wstring& commandLine)
     }
     auto mainForm = std::make_unique<TMainForm>();
     mainForm->Create();
+    rt::Mark("main window created");
 
     mainForm->SavedForm1.SavedName = L"CVVDMain";
     mainForm->SavedForm1.Fhandle = mainForm->Handle();
@@ -106,6 +110,7 @@ int RunProgram(const std::wstring& commandLine)
         ::ShowWindow(appWindow, SW_HIDE);
     }
 
+    rt::Mark("placement restored");
     application.Run();
 
     if (mutex)

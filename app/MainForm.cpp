@@ -3,6 +3,7 @@
 #include "AppStrings.h"
 #include "GrabUnit.h"
 #include "Application.h"
+#include "Marks.h"
 #include "ShellRoutines.h"
 #include "SkinRules.h"
 #include "TileMarkup.h"
@@ -94,8 +95,10 @@ void TMainForm::FormCreate()
     cxButton2.SetVisible(false);
     cxButton3.SetVisible(false);
 
+    rt::Mark("main window controls");
     // The engine's start-up: the first engine call of the process, made once, here. Its answer is not used.
     VeraDive_UpStartEx(0, nullptr);
+    rt::Mark("engine start-up");
 
     ui::Application::Instance().onActivate = [this] { FormActivate(); };
     FirstActivation = true;
@@ -105,11 +108,14 @@ void TMainForm::FormCreate()
     ui::Application::Instance().SetTitle(caption);
 
     Load_options();
+    rt::Mark("options read");
     SkinFile = ResolveSkinValue(SkinFile, ProgramFolder());
     if (!SkinFile.empty())
         SelectSkin(SkinFile);
+    rt::Mark("skin applied");
 
     BuildTilePage();
+    rt::Mark("tile page built");
 }
 
 // The window snaps to the edges of its monitor's work area while the user drags it; moves made by the program

@@ -7,6 +7,7 @@
 #include "AppStrings.h"
 #include "Application.h"
 #include "MainForm.h"
+#include "Marks.h"
 #include "PageOpeners.h"
 #include "PageStyle.h"
 #include "ShellRoutines.h"
@@ -104,8 +105,10 @@ void TMakeDvdForm::cxButton2Click()
     const EXCEPTION_NUMBER listed =
         VeraDive_RedeZidi_DeviceListQueryLocal(list.data(), static_cast<std::uint32_t>(list.size()), &count, &status);
     const auto devices = ReadDeviceList(list.data(), list.size(), count);
+    rt::Mark("device list");
     for (std::uint32_t position : TrimPositions(listed == EN_SUCCESS, count, list.size(), MaxVirtualDrives))
         VeraDive_RedeZidi_DeviceRemove(devices[position - 1].targetId, &status);
+    rt::Mark("device list trimmed");
 
     std::int32_t targetId = 0;
     const EXCEPTION_NUMBER added = VeraDive_RedeZidi_DeviceAddLocalEx(
@@ -115,11 +118,14 @@ void TMakeDvdForm::cxButton2Click()
         return;
     }
     FActionRedeZidiDeviceTargetId = targetId;
+    rt::Mark("device added");
 
     TsbRedeZidiDeviceType device;
     GetRedeZidiDeviceInfo(targetId, device);
+    rt::Mark("device information");
     if (!device.DeviceLetter.empty())
         ::ShellExecuteW(nullptr, L"", AnsiToWide(device.DeviceLetter).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    rt::Mark("shell open of the new drive");
 
     // Started for a task (any parameter, the launcher's too): report and end the whole program.
     if (!CommandLineParams().empty()) {

@@ -9,6 +9,7 @@
 #include "GrabUnit.h"
 #include "MainForm.h"
 #include "MakeDvdUnit.h"
+#include "Marks.h"
 #include "RemoveDvd.h"
 #include "ShellRoutines.h"
 #include "StartupRules.h"
@@ -143,6 +144,7 @@ void TMainForm::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
+    rt::Mark("first activation");
     CmdRemoveDrive.clear();
 
     const std::vector<std::wstring> params = CommandLineParams();
@@ -161,10 +163,13 @@ void TMainForm::FormActivate()
                 page.cxButton1Click();
         } else if (request.openAddPage) {
             TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
+            rt::Mark("add page created");
             if (!page.Prepare())
                 return;
+            rt::Mark("add page prepared, driver checked");
             EmbedWithoutHeader(*this, page);
             page.cxTextEdit1.SetText(CmdImageFile);
+            rt::Mark("add page embedded");
             if (!CmdImageFile.empty())
                 page.cxButton2Click();
         }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "MainForm.h"
+#include "Marks.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ int ShowCenteredMessage(const std::wstring& text, ui::MsgDlgType type, ui::MsgDl
             dialog.SetPosition(o.left, o.top);
         }
         dialog.SetCaption(L"Corvanta");
+        rt::Mark("message dialog created");
         return dialog.ShowModal();
     } catch (...) {
         return 0;

@@ -5,14 +5,17 @@
 #include <string>
 
 #include "EntrySequence.h"
+#include "Marks.h"
 #include "ProgramSteps.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
+    rt::Mark("entry");
     // The modules' start-up steps run before the main sequence, their shut-down steps after it, in reverse.
     rt::ModuleSteps steps(app::ProgramModuleSteps());
     try {
         steps.Startup();
+        rt::Mark("module start-up steps");
         return app::RunProgram(::GetCommandLineW());
     } catch (const std::exception& e) {
         std::wstring text;

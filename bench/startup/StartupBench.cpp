@@ -72,6 +72,9 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double Min(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -97,9 +100,11 @@ int wmain(int argc, wchar_t** argv)
         bm.push_back(b.peakMb);
     }
     const double t = Median(pt), tb = Median(bt), m = Median(pm), mb = Median(bm);
-    std::printf("launch to shown window: program %.1f ms, minimal window program %.1f ms, ratio %.2f\n", t, tb,
-                tb > 0 ? t / tb : 0);
-    std::printf("peak memory: program %.1f MB, minimal window program %.1f MB, ratio %.2f\n", m, mb,
-                mb > 0 ? m / mb : 0);
+    std::printf("launch to shown window: program %.1f ms (%.1f - %.1f), minimal window program %.1f ms "
+                "(%.1f - %.1f), ratio %.2f\n",
+                t, Min(pt), Max(pt), tb, Min(bt), Max(bt), tb > 0 ? t / tb : 0);
+    std::printf("peak memory: program %.1f MB (%.1f - %.1f), minimal window program %.1f MB (%.1f - %.1f), "
+                "ratio %.2f\n",
+                m, Min(pm), Max(pm), mb, Min(bm), Max(bm), mb > 0 ? m / mb : 0);
     return 0;
 }

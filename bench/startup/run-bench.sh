@@ -9,5 +9,8 @@ bin=$BENCH_BUILD/win/bench/bin
 for f in "$bin/startup_bench.exe" "$bin/minimal_window.exe" "$BENCH_BUILD/win/ship/cvvd2021.exe"; do
     [ -f "$f" ] || { echo "run-bench: $f not found; build the Windows tree first" >&2; exit 2; }
 done
-wine "$bin/startup_bench.exe" "$(wine_path "$BENCH_BUILD/win/ship/cvvd2021.exe")" \
+# The program marks its own steps into this file (platform/runtime/Marks.h); a summary follows the ratios.
+marks=$WINE_ENV_OWN_PREFIX/startup-marks.txt
+CV_MARKS=$(wine_path "$marks") wine "$bin/startup_bench.exe" "$(wine_path "$BENCH_BUILD/win/ship/cvvd2021.exe")" \
     "$(wine_path "$bin/minimal_window.exe")" "${1:-10}"
+if [ -s "$marks" ]; then "$root/bench/marks-summary.sh" "$marks"; fi

@@ -1,9 +1,11 @@
-// Times the program from its start to its end, two ways, alternating round by round:
-//   add:      "cvvd2021.exe /add <image>": the page adds a virtual drive, the success message is closed at once;
-//   baseline: "cvvd2021.exe" with no work: the main window is closed as soon as it shows.
-// Prints the median of each and their ratio. Each add is undone through the engine before the next round, so
-// every round starts from the same machine state.
-//   vdrive_cli_bench.exe <program folder> [rounds]
+// Times the program from its start to a window shown, two ways, alternating round by round:
+//   add:      "cvvd2021.exe /add <image>" to its success message shown (the message is then closed at once);
+//   baseline: "cvvd2021.exe" with no work to its main window shown (the window is then closed).
+// Under Wine any program takes about two seconds to end after its last window goes, so the ends are not timed.
+// Prints the median and range of each, and the median and range of the rounds' ratios. Each add is undone through
+// the engine before the next round, so every round starts from the same machine state. A second program folder
+// (another build) is measured in the same rounds, for a before and after.
+//   vdrive_cli_bench.exe <program folder> [rounds] [program folder to compare]
 #include <windows.h>
 
 #include <algorithm>
@@ -56,35 +58,65 @@ std::wstring MakeImage()
     return path;
 }
 
-// Milliseconds from the start of the program to its end; a negative value when a step did not happen.
-double RunAdd(const std::wstring& exe, const std::wstring& image)
+// Milliseconds from the start of the program to a shown top-level window of the class given; negative when the
+// window did not come. The window is handed back to be closed.
+double TimeToWindow(tc::Process& p, const std::wstring& exe, const std::wstring& args, const wchar_t* className,
+                    const wchar_t* title, HWND& window)
 {
     const double start = Now();
-    tc::Process p;
-    if (!p.Start(exe, L"/add \"" + image + L"\""))
+    if (!p.Start(exe, args))
         return -1;
-    HWND box = tc::WaitWindow(L"TMessageForm", L"Corvanta", p.Id(), 20000);
-    if (!box)
+    const double end = start + 20000;
+    for (;;) {
+        const auto found = tc::FindTopWindows(className, title, p.Id());
+        if (!found.empty()) {
+            window = found.front();
+            return Now() - start;
+        }
+        if (Now() > end)
+            return -1;
+        ::Sleep(1);
+    }
+}
+
+double RunAdd(const std::wstring& exe, const std::wstring& image)
+{
+    tc::Process p;
+    HWND box = nullptr;
+    const double ms = TimeToWindow(p, exe, L"/add \"" + image + L"\"", L"TMessageForm", L"Corvanta", box);
+    if (ms < 0)
         return -1;
     ::PostMessageW(tc::FindChild(box, L"Button", L"OK"), BM_CLICK, 0, 0);
-    if (!p.WaitExit(20000))
-        return -1;
-    return Now() - start;
+    return p.WaitExit(20000) ? ms : -1;
 }
 
 double RunIdle(const std::wstring& exe)
 {
-    const double start = Now();
     tc::Process p;
-    if (!p.Start(exe, L""))
-        return -1;
-    HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id(), 20000);
-    if (!main)
+    HWND main = nullptr;
+    const double ms = TimeToWindow(p, exe, L"", L"TMainForm", nullptr, main);
+    if (ms < 0)
         return -1;
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    if (!p.WaitExit(20000))
-        return -1;
-    return Now() - start;
+    return p.WaitExit(20000) ? ms : -1;
+}
+
+struct Series {
+    std::wstring exe;
+    std::vector<double> add, idle, ratio;
+};
+
+void Report(const wchar_t* name, const Series& s)
+{
+    const auto lo = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+    const auto hi = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    std::printf("%ls:\n", name);
+    std::printf("  /add <image> to its success message shown: median %.1f ms (%.1f - %.1f)\n", Median(s.add),
+                lo(s.add), hi(s.add));
+    std::printf("  no work to the main window shown:          median %.1f ms (%.1f - %.1f)\n", Median(s.idle),
+                lo(s.idle), hi(s.idle));
+    std::printf("%ls /add to its success message shown, against start-up: ratio %.2f (rounds %.2f - %.2f)\n",
+                name, Median(s.ratio), lo(s.ratio), hi(s.ratio));
 }
 
 }  // namespace
@@ -92,14 +124,19 @@ double RunIdle(const std::wstring& exe)
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: vdrive_cli_bench <program folder> [rounds]\n");
+        std::fprintf(stderr, "usage: vdrive_cli_bench <program folder> [rounds] [program folder to compare]\n");
         return 2;
     }
-    std::wstring folder = argv[1];
-    if (!folder.empty() && folder.back() != L'\\')
-        folder += L'\\';
-    const std::wstring exe = folder + L"cvvd2021.exe";
+    const auto exeIn = [](std::wstring folder) {
+        if (!folder.empty() && folder.back() != L'\\')
+            folder += L'\\';
+        return folder + L"cvvd2021.exe";
+    };
     const int rounds = argc > 2 ? std::max(1, _wtoi(argv[2])) : 15;
+    // A second build (another version of the program) runs in the same rounds, so the two compare side by side.
+    std::vector<Series> series{{exeIn(argv[1])}};
+    if (argc > 3)
+        series.push_back({exeIn(argv[3])});
 
     HKEY key = nullptr;
     const DWORD on = 1;
@@ -111,26 +148,30 @@ int wmain(int argc, wchar_t** argv)
     RemoveAllDevices();
 
     // One unmeasured round of each: the first start of a program under Wine pays for loading it from disk.
-    RunIdle(exe);
-    RunAdd(exe, image);
-    RemoveAllDevices();
-
-    std::vector<double> add, idle;
-    for (int i = 0; i < rounds; ++i) {
-        const double a = RunAdd(exe, image);
+    for (const Series& s : series) {
+        RunIdle(s.exe);
+        RunAdd(s.exe, image);
         RemoveAllDevices();
-        const double b = RunIdle(exe);
-        if (a < 0 || b < 0) {
-            std::fprintf(stderr, "round %d failed (add %.0f ms, idle %.0f ms)\n", i, a, b);
-            return 1;
-        }
-        add.push_back(a);
-        idle.push_back(b);
     }
-    const double ma = Median(add), mi = Median(idle);
+
+    // Each round's add and start-up run one after the other, so their ratio sees the same load on the machine.
+    for (int i = 0; i < rounds; ++i) {
+        for (Series& s : series) {
+            const double a = RunAdd(s.exe, image);
+            RemoveAllDevices();
+            const double b = RunIdle(s.exe);
+            if (a < 0 || b < 0) {
+                std::fprintf(stderr, "round %d failed (add %.0f ms, idle %.0f ms)\n", i, a, b);
+                return 1;
+            }
+            s.add.push_back(a);
+            s.idle.push_back(b);
+            s.ratio.push_back(a / b);
+        }
+    }
     std::printf("rounds: %d\n", rounds);
-    std::printf("/add <image>, start to end:      median %.1f ms\n", ma);
-    std::printf("no work, start to close:         median %.1f ms\n", mi);
-    std::printf("ratio add / no work:             %.2f (aim: at most 1.5)\n", mi > 0 ? ma / mi : 0.0);
+    Report(L"program", series[0]);
+    if (series.size() > 1)
+        Report(L"compared program", series[1]);
     return 0;
 }

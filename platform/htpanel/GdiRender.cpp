@@ -160,7 +160,7 @@ const GdiImages::FileImage* GdiImages::File(std::wstring_view name)
             void* bits = nullptr;
             img.bitmap = CreateDib(nullptr, d.image.width, d.image.height, &bits);
             if (img.bitmap) {
-                // AlphaBlend wants premultiplied colours.
+                // The blend wants premultiplied colours.
                 auto* out = static_cast<std::uint8_t*>(bits);
                 const auto& in = d.image.bgra;
                 for (size_t i = 0; i + 3 < in.size(); i += 4) {
@@ -230,7 +230,7 @@ void GdiImages::Draw(HDC dc, const Rect& r, std::wstring_view src)
     HGDIOBJ old = ::SelectObject(mem, f->bitmap);
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::SetStretchBltMode(dc, HALFTONE);
-    ::AlphaBlend(dc, r.left, r.top, r.Width(), r.Height(), mem, 0, 0, f->width, f->height, blend);
+    ::GdiAlphaBlend(dc, r.left, r.top, r.Width(), r.Height(), mem, 0, 0, f->width, f->height, blend);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
 }
@@ -274,7 +274,7 @@ void GdiPainter::FillRect(const Rect& r, Color c)
     p[2] = c.r;
     p[3] = 255;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, c.a, 0};
-    ::AlphaBlend(dc_, r.left, r.top, r.Width(), r.Height(), pixelDc_, 0, 0, 1, 1, blend);
+    ::GdiAlphaBlend(dc_, r.left, r.top, r.Width(), r.Height(), pixelDc_, 0, 0, 1, 1, blend);
 }
 
 void GdiPainter::DrawRun(int x, int y, const TextRun& run)
@@ -351,7 +351,7 @@ void GdiPainter::EndGroup()
     if (!g.dc)
         return;
     BLENDFUNCTION blend{AC_SRC_OVER, 0, g.alpha, 0};
-    ::AlphaBlend(dc_, g.bounds.left, g.bounds.top, g.bounds.Width(), g.bounds.Height(), g.dc, g.bounds.left,
+    ::GdiAlphaBlend(dc_, g.bounds.left, g.bounds.top, g.bounds.Width(), g.bounds.Height(), g.dc, g.bounds.left,
                  g.bounds.top, g.bounds.Width(), g.bounds.Height(), blend);
     ::SelectObject(g.dc, g.old);
     ::DeleteObject(g.bitmap);

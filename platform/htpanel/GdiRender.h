@@ -1,6 +1,6 @@
 // The HTML panel's GDI side: text measured and drawn with cached fonts, pictures from an image list or from PNG
-// files, and alpha: group opacity and translucent colours blended with AlphaBlend. THtPanel and the benchmark
-// use it.
+// files, and alpha: group opacity and translucent colours blended with GDI's own GdiAlphaBlend (the same blend
+// as AlphaBlend, without loading msimg32 for it). THtPanel and the benchmark use it.
 #pragma once
 
 #include "HtLayout.h"

@@ -375,12 +375,17 @@ bool THtPanel::OnKey(WPARAM vk)
 
 void THtPanel::PaintTo(HDC dc, const RECT& clip)
 {
+    const RECT rc = ClientRect();
+    PaintSurface(dc, clip, rc.right - rc.left, rc.bottom - rc.top);
+}
+
+void THtPanel::PaintSurface(HDC dc, const RECT& clip, int width, int height)
+{
     const LayoutResult& layout = doc_.Result();
-    RECT rc = ClientRect();
     HBRUSH canvas = ::CreateSolidBrush(layout.canvas.a ? ToColorRef(layout.canvas) : ::GetSysColor(COLOR_WINDOW));
     ::FillRect(dc, &clip, canvas);
     ::DeleteObject(canvas);
-    GdiPainter painter(dc, rc.right - rc.left, rc.bottom - rc.top, fonts_, images_);
+    GdiPainter painter(dc, width, height, fonts_, images_);
     Paint(layout, painter, {clip.left, clip.top + scrollY_, clip.right, clip.bottom + scrollY_}, 0, -scrollY_);
     // The focus cue around the link the keyboard chose, while the panel has the focus and the cues show.
     const bool cues = !(::SendMessageW(::GetAncestor(Handle(), GA_ROOT), WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
@@ -395,9 +400,16 @@ void THtPanel::OnPaint()
 {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(Handle(), &ps);
-    RECT rc = ClientRect();
-    SIZE size{std::max(1L, rc.right - rc.left), std::max(1L, rc.bottom - rc.top)};
-    // One back buffer the size of the panel, kept between paints, so nothing flickers.
+    PaintBuffered(dc, ps.rcPaint);
+    ::EndPaint(Handle(), &ps);
+}
+
+void THtPanel::PaintBuffered(HDC dc, const RECT& area)
+{
+    const RECT rc = ClientRect();
+    // The panel goes to the screen band by band through one back buffer a band high, kept between paints: each
+    // band arrives whole, so nothing flickers, and the buffer holds a strip of the panel rather than all of it.
+    const SIZE size{std::max(1L, rc.right - rc.left), std::min(std::max(1L, rc.bottom - rc.top), kBandHeight)};
     if (!back_ || size.cx != backSize_.cx || size.cy != backSize_.cy) {
         if (back_)
             ::DeleteObject(back_);
@@ -406,12 +418,16 @@ void THtPanel::OnPaint()
     }
     HDC mem = ::CreateCompatibleDC(dc);
     HGDIOBJ old = ::SelectObject(mem, back_);
-    PaintTo(mem, ps.rcPaint);
-    ::BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-             ps.rcPaint.bottom - ps.rcPaint.top, mem, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    for (LONG top = area.top; top < area.bottom; top += size.cy) {
+        const RECT band{area.left, top, area.right, std::min(area.bottom, top + size.cy)};
+        // The band's first row is the buffer's first row; the page paints in client coordinates all the same.
+        ::SetViewportOrgEx(mem, 0, -top, nullptr);
+        PaintSurface(mem, band, size.cx, size.cy);
+        ::BitBlt(dc, band.left, band.top, band.right - band.left, band.bottom - band.top, mem, band.left, band.top,
+                 SRCCOPY);
+    }
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
-    ::EndPaint(Handle(), &ps);
 }
 
 bool THtPanel::OnGesture(WPARAM, LPARAM lp)

@@ -55,6 +55,10 @@ public:
     HWND HintWindow() const { return tip_; }
     // Paints the visible part of the page into `dc` (client coordinates).
     void PaintTo(HDC dc, const RECT& clip);
+    // The same picture as PaintTo, as the window paints it: band by band through a back buffer of
+    // kBandHeight rows.
+    void PaintBuffered(HDC dc, const RECT& area);
+    static constexpr LONG kBandHeight = 96;
 
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -63,6 +67,8 @@ private:
     void Prepare();
     void SetHint(std::wstring hint, POINT at = {});
     void CreateHintWindow(POINT at);
+    // PaintTo onto a surface of `width` x `height` device pixels whose origin the DC's viewport places.
+    void PaintSurface(HDC dc, const RECT& clip, int width, int height);
     void ContentChanged();
     void LayoutNow(int width);
     void UpdateScrollBar();

@@ -1,6 +1,16 @@
 // The program as a user meets it: started as its own process and driven through the test client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "TestClient.h"
 
 namespace {
@@ -138,6 +148,64 @@ TEST(Program, InstallerModeNeverOpensTheMainWindow)
         EXPECT_TRUE(p.WaitExit(15000)) << "installer run should end by itself";
         EXPECT_TRUE(tc::FindTopWindows(L"TMainForm", nullptr, p.Id(), false).empty());
     }
+}
+
+// The libraries named in a program file's import table, lower case, read from the file itself.
+std::vector<std::string> LoadTimeImports(const std::wstring& file)
+{
+    std::ifstream in(std::filesystem::path(file), std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> names;
+    const auto at = [&](std::size_t offset, std::size_t size) {
+        return offset + size <= bytes.size() ? bytes.data() + offset : nullptr;
+    };
+    IMAGE_DOS_HEADER dos;
+    IMAGE_NT_HEADERS32 nt;
+    if (!at(0, sizeof dos))
+        return names;
+    std::memcpy(&dos, bytes.data(), sizeof dos);
+    if (!at(std::size_t(dos.e_lfanew), sizeof nt))
+        return names;
+    std::memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+    const std::size_t sections = std::size_t(dos.e_lfanew) + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) +
+                                 nt.FileHeader.SizeOfOptionalHeader;
+    // A relative address as a file offset, through the section that holds it.
+    const auto offsetOf = [&](DWORD rva) -> std::size_t {
+        for (WORD i = 0; i < nt.FileHeader.NumberOfSections; ++i) {
+            IMAGE_SECTION_HEADER sec;
+            if (!at(sections + i * sizeof sec, sizeof sec))
+                break;
+            std::memcpy(&sec, bytes.data() + sections + i * sizeof sec, sizeof sec);
+            if (rva >= sec.VirtualAddress && rva < sec.VirtualAddress + sec.SizeOfRawData)
+                return rva - sec.VirtualAddress + sec.PointerToRawData;
+        }
+        return bytes.size();
+    };
+    std::size_t d = offsetOf(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress);
+    for (IMAGE_IMPORT_DESCRIPTOR desc; at(d, sizeof desc); d += sizeof desc) {
+        std::memcpy(&desc, bytes.data() + d, sizeof desc);
+        if (!desc.Name)
+            break;
+        const std::size_t name = offsetOf(desc.Name);
+        std::string text;
+        for (std::size_t i = name; i < bytes.size() && bytes[i]; ++i)
+            text += char(std::tolower(static_cast<unsigned char>(bytes[i])));
+        names.push_back(text);
+    }
+    return names;
+}
+
+// The program loads at start only what its first window needs, and the engine and language libraries; the shell,
+// COM, the common dialogs and msimg32 load when something first calls them.
+TEST(Program, StartsWithTheLibrariesItsFirstWindowNeeds)
+{
+    const std::vector<std::string> imports = LoadTimeImports(Program());
+    ASSERT_FALSE(imports.empty());
+    const auto has = [&](const char* dll) { return std::find(imports.begin(), imports.end(), dll) != imports.end(); };
+    for (const char* dll : {"cvburner16.dll", "cv_lang2.dll", "comctl32.dll", "user32.dll"})
+        EXPECT_TRUE(has(dll)) << dll;
+    for (const char* dll : {"shell32.dll", "ole32.dll", "comdlg32.dll", "msimg32.dll", "oleaut32.dll", "shlwapi.dll"})
+        EXPECT_FALSE(has(dll)) << dll << " is loaded with the program";
 }
 
 }  // namespace

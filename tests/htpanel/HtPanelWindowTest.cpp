@@ -201,3 +201,59 @@ TEST(HtPanelWindow, TitlesShowAsHintsWhereTheMouseRests)
     ::SendMessageW(panel.Handle(), WM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(panel.Hint(), L"");
 }
+
+// The window paints through a back buffer a few rows high, band after band; the picture must be the one a single
+// paint of the whole panel gives, also where a band boundary cuts a half-transparent tile, an image or a line of
+// text, and with the page scrolled so the boundaries fall elsewhere.
+TEST(HtPanelWindow, BandedPaintingGivesThePictureOfOnePaint)
+{
+    Host host;
+    THtPanel panel;
+    ASSERT_TRUE(panel.Create(host.hwnd, 0, 0, 843, 300));
+    Fill(panel);
+    POINT p = CentreOf(panel, L"2");
+    ::SendMessageW(panel.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+    ::Sleep(300);
+    ::SendMessageW(panel.Handle(), WM_TIMER, 1, 0);
+    const RECT rc = panel.ClientRect();
+    const int w = rc.right, h = rc.bottom;
+    ASSERT_GT(h, 2 * THtPanel::kBandHeight);
+
+    struct Canvas {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        HGDIOBJ old = nullptr;
+        const DWORD* bits = nullptr;
+        Canvas(int w, int h)
+        {
+            BITMAPINFO bi{};
+            bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
+            void* p = nullptr;
+            dc = ::CreateCompatibleDC(nullptr);
+            bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+            bits = static_cast<const DWORD*>(p);
+            old = ::SelectObject(dc, bitmap);
+        }
+        ~Canvas()
+        {
+            ::SelectObject(dc, old);
+            ::DeleteObject(bitmap);
+            ::DeleteDC(dc);
+        }
+    };
+    for (int scroll : {0, 37}) {
+        panel.SetScrollPos(scroll);
+        Canvas whole(w, h), banded(w, h);
+        panel.PaintTo(whole.dc, rc);
+        panel.PaintBuffered(banded.dc, rc);
+        ::GdiFlush();
+        int differing = 0, drawn = 0;
+        for (int i = 0; i < w * h; ++i) {
+            differing += (whole.bits[i] & 0xFFFFFF) != (banded.bits[i] & 0xFFFFFF);
+            drawn += (whole.bits[i] & 0xFFFFFF) != (whole.bits[0] & 0xFFFFFF);
+        }
+        EXPECT_EQ(differing, 0) << "scrolled by " << scroll;
+        // Not a blank picture: texts, pictures and tile borders stand out from the background.
+        EXPECT_GT(drawn, w * h / 100);
+    }
+}
