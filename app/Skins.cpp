@@ -148,7 +148,7 @@ void LoadPngAsBitmap(HBITMAP& Target, const std::wstring& Path)
 {
     if (Path.empty())
         return;
-    const imaging::Decoded decoded = imaging::DecodePngFile(std::filesystem::path(Path));
+    const imaging::Decoded decoded = imaging::DecodePngFile(Path);
     if (!decoded.ok())
         throw SkinError("Cannot read the picture \"" + Utf8(Path) + "\": " + decoded.error);
     // The decoder's alpha is 255 wherever the picture is opaque, so its bytes go over as they are.
@@ -170,7 +170,7 @@ HBITMAP LoadSkinBitmap(const std::wstring& Path)
 
 HICON LoadSkinIcon(const std::wstring& Path, int Size)
 {
-    const imaging::Decoded decoded = imaging::DecodeIcoFile(std::filesystem::path(Path), Size);
+    const imaging::Decoded decoded = imaging::DecodeIcoFile(Path, Size);
     if (!decoded.ok())
         throw SkinError("Cannot read the icon \"" + Utf8(Path) + "\": " + decoded.error);
     Bitmap color = MakeBitmap(decoded.image);
@@ -186,7 +186,7 @@ HICON LoadSkinIcon(const std::wstring& Path, int Size)
 // alpha either way, and going through an icon handle costs a mask, an icon and a redraw per image.
 void AddSkinIcon(ui::ImageList& list, const std::wstring& Path, int Size)
 {
-    const imaging::Decoded decoded = imaging::DecodeIcoFile(std::filesystem::path(Path), Size);
+    const imaging::Decoded decoded = imaging::DecodeIcoFile(Path, Size);
     if (!decoded.ok())
         throw SkinError("Cannot read the icon \"" + Utf8(Path) + "\": " + decoded.error);
     // A list takes a bitmap whose alpha is zero throughout as opaque; only the icon's mask keeps that one clear.
@@ -231,7 +231,7 @@ void ApplySkin(const std::wstring& skin, const SkinParts& parts)
     const std::wstring settingsPath = folder + L"settings.ini";
     if (FileExists(settingsPath)) {
         ini::IniFile settings;
-        if (!settings.LoadFromFile(std::filesystem::path(settingsPath)))
+        if (!settings.LoadFromFile(settingsPath))
             throw SkinError("Cannot read the skin settings \"" + Utf8(settingsPath) + "\"");
         SkinLayout layout = ReadSkinLayout(settings);
         parts.iconFolder = layout.iconFolder;

@@ -7,6 +7,8 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <filesystem>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>

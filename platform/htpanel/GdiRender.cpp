@@ -155,7 +155,7 @@ const GdiImages::FileImage* GdiImages::File(std::wstring_view name)
         for (auto& c : path)
             if (c == L'/')
                 c = L'\\';
-        imaging::Decoded d = imaging::DecodePngFile(std::filesystem::path(path));
+        imaging::Decoded d = imaging::DecodePngFile(path);
         if (d.ok() && d.image.width > 0 && d.image.height > 0) {
             void* bits = nullptr;
             img.bitmap = CreateDib(nullptr, d.image.width, d.image.height, &bits);

@@ -166,7 +166,7 @@ Decoded DecodeIco(std::span<const std::uint8_t> data, int size, const Limits& li
     }
 }
 
-Decoded DecodeIcoFile(const std::filesystem::path& path, int size, const Limits& limits)
+Decoded DecodeIcoFile(const files::NativePath& path, int size, const Limits& limits)
 {
     std::vector<std::uint8_t> bytes;
     std::string error;

@@ -23,6 +23,6 @@ int PickIconEntry(std::span<const IconEntry> entries, int size);
 
 // Decodes the entry that PickIconEntry chooses for `size`.
 Decoded DecodeIco(std::span<const std::uint8_t> data, int size, const Limits& limits = {});
-Decoded DecodeIcoFile(const std::filesystem::path& path, int size, const Limits& limits = {});
+Decoded DecodeIcoFile(const files::NativePath& path, int size, const Limits& limits = {});
 
 }  // namespace imaging

@@ -4,9 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "WholeFile.h"
 
 namespace imaging {
 
@@ -45,7 +46,7 @@ struct Decoded {
 };
 
 // Reads a whole file, refusing one larger than maxBytes. False with a reason when it cannot.
-bool ReadFileBytes(const std::filesystem::path& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
+bool ReadFileBytes(const files::NativePath& path, std::uint64_t maxBytes, std::vector<std::uint8_t>& out,
                    std::string& error);
 
 // Sets partlyTransparent from the alpha bytes.

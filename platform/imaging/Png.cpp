@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace imaging {
 
@@ -411,7 +412,7 @@ Decoded DecodePng(std::span<const std::uint8_t> data, const Limits& limits)
     }
 }
 
-Decoded DecodePngFile(const std::filesystem::path& path, const Limits& limits)
+Decoded DecodePngFile(const files::NativePath& path, const Limits& limits)
 {
     std::vector<std::uint8_t> bytes;
     std::string error;

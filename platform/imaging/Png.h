@@ -15,6 +15,6 @@ namespace imaging {
 bool LooksLikePng(std::span<const std::uint8_t> data);
 
 Decoded DecodePng(std::span<const std::uint8_t> data, const Limits& limits = {});
-Decoded DecodePngFile(const std::filesystem::path& path, const Limits& limits = {});
+Decoded DecodePngFile(const files::NativePath& path, const Limits& limits = {});
 
 }  // namespace imaging

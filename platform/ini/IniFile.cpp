@@ -1,6 +1,5 @@
 #include "IniFile.h"
 
-#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -79,21 +78,14 @@ bool ParseInteger(std::string_view text, std::int64_t& value)
 
 IniFile::IniFile(std::string_view text) { Parse(text); }
 
-bool IniFile::LoadFromFile(const std::filesystem::path& path)
+bool IniFile::LoadFromFile(const files::NativePath& path)
 {
     sections_.clear();
     sectionIndex_.clear();
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxFileBytes)
+    std::vector<std::uint8_t> bytes;
+    if (files::ReadWholeFile(path, kMaxFileBytes, bytes) != files::ReadResult::Ok)
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::string text(static_cast<std::size_t>(size), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    Parse(text);
+    Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return true;
 }
 

@@ -7,11 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "WholeFile.h"
 
 namespace ini {
 
@@ -24,7 +25,7 @@ public:
 
     // Replaces the contents with the file's. False, leaving the contents empty, when the file is missing,
     // unreadable or larger than kMaxFileBytes.
-    bool LoadFromFile(const std::filesystem::path& path);
+    bool LoadFromFile(const files::NativePath& path);
 
     std::string ReadString(std::string_view section, std::string_view key, std::string_view defaultValue) const;
     // Decimal, or hexadecimal after "$" or "0x", with an optional sign; anything else, or a number outside the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace ini;
@@ -108,4 +109,39 @@ TEST(Ini, LoadsFilesAndRefusesMissingOnes)
     std::filesystem::remove(path);
     EXPECT_FALSE(ini.LoadFromFile(path));
     EXPECT_FALSE(ini.SectionExists("General"));
+}
+
+// The skins' files are read whole, by their native names, up to a limit; the reads go in chunks, so sizes around
+// a chunk's end and the limit itself are where a reader slips.
+TEST(WholeFile, ReadsEveryByteUpToTheLimitAndRefusesMore)
+{
+    const auto path = std::filesystem::temp_directory_path() / "cv-whole-file-test.bin";
+    constexpr std::uint64_t kChunk = 64 * 1024;
+    struct Case {
+        std::uint64_t size, limit;
+        files::ReadResult result;
+    };
+    for (const Case& c : {Case{0, 10, files::ReadResult::Ok}, Case{10, 10, files::ReadResult::Ok},
+                          Case{11, 10, files::ReadResult::TooLarge}, Case{kChunk, kChunk, files::ReadResult::Ok},
+                          Case{kChunk + 1, kChunk + 1, files::ReadResult::Ok},
+                          Case{kChunk + 1, kChunk, files::ReadResult::TooLarge},
+                          Case{3 * kChunk + 7, 1u << 20, files::ReadResult::Ok}}) {
+        std::string bytes(static_cast<std::size_t>(c.size), '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 131 + 7);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        std::vector<std::uint8_t> got{1, 2, 3};
+        EXPECT_EQ(files::ReadWholeFile(path, c.limit, got), c.result) << c.size << " bytes, limit " << c.limit;
+        if (c.result == files::ReadResult::Ok)
+            EXPECT_TRUE(std::string(got.begin(), got.end()) == bytes) << c.size << " bytes";
+        else
+            EXPECT_TRUE(got.empty());
+    }
+    std::filesystem::remove(path);
+    std::vector<std::uint8_t> got{1};
+    EXPECT_EQ(files::ReadWholeFile(path, 10, got), files::ReadResult::CannotOpen);
+    EXPECT_TRUE(got.empty());
 }
