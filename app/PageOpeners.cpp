@@ -132,9 +132,10 @@ TPage& PageOf(TMainForm& host, TPage*& page)
 void EmbedWithoutHeader(TMainForm& host, ui::Form& page)
 {
     page.EmbedIn(host, ui::LayoutItem{{}, ui::AnchorTopLeft, ui::Align::Client});
-    page.Show();
-    page.BringToFront();
+    // Laid out and raised while still hidden, so the page is painted once, at its place and size.
     host.Realign();
+    page.BringToFront();
+    page.Show();
 }
 
 }  // namespace

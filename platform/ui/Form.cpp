@@ -262,16 +262,20 @@ int Form::ShowModal()
 
 void Form::EmbedIn(Form& host, const LayoutItem& item)
 {
-    LONG style = ::GetWindowLongW(Handle(), GWL_STYLE);
-    style &= ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    const LONG oldStyle = ::GetWindowLongW(Handle(), GWL_STYLE);
+    LONG style = oldStyle & ~(WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     style |= WS_CHILD | WS_CLIPSIBLINGS;
-    ::SetWindowLongW(Handle(), GWL_STYLE, style);
-    LONG ex = ::GetWindowLongW(Handle(), GWL_EXSTYLE);
-    ex &= ~(WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_WINDOWEDGE);
-    ::SetWindowLongW(Handle(), GWL_EXSTYLE, ex | WS_EX_CONTROLPARENT);
-    ::SetParent(Handle(), host.Handle());
-    ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    const LONG oldEx = ::GetWindowLongW(Handle(), GWL_EXSTYLE);
+    const LONG ex = (oldEx & ~(WS_EX_DLGMODALFRAME | WS_EX_APPWINDOW | WS_EX_WINDOWEDGE)) | WS_EX_CONTROLPARENT;
+    // A page created inside the host already has this frame and parent (the usual case): restyling and reparenting
+    // it again would only cost the window system a frame change and a reparenting for nothing.
+    if (style != oldStyle || ex != oldEx || ::GetParent(Handle()) != host.Handle()) {
+        ::SetWindowLongW(Handle(), GWL_STYLE, style);
+        ::SetWindowLongW(Handle(), GWL_EXSTYLE, ex);
+        ::SetParent(Handle(), host.Handle());
+        ::SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     if (!embedded_) {
         embedded_ = true;
         host_ = &host;
@@ -321,6 +325,15 @@ void Form::Realign()
         if (!h)
             continue;
         const LRect& r = placed[i];
+        // A child already in its place is left alone: every move costs the window system a round of messages,
+        // and at creation, or when only some bands change, most children stay where they are.
+        RECT now{};
+        if (::GetWindowRect(h, &now)) {
+            ::MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&now), 2);
+            if (now.left == r.left && now.top == r.top && now.right - now.left == r.width &&
+                now.bottom - now.top == r.height)
+                continue;
+        }
         if (dwp)
             dwp = ::DeferWindowPos(dwp, h, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
         else
