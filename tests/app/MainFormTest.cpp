@@ -174,6 +174,13 @@ TEST_F(MainFormTest, DraggedNearTheWorkAreaEdgesTheWindowSnapsOntoThem)
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         for (int step = 1; step <= 8; ++step)
             tc::MoveMouse({grab.x - (114 * step) / 8, grab.y - (86 * step) / 8});
+        // A user lets go once the window has followed the pointer; on a busy machine the move loop can lag a step
+        // behind, and a button let go before then would leave the window short of where the drag ends.
+        tc::WaitFor([&] {
+            RECT now{};
+            ::GetWindowRect(main, &now);
+            return now.left == work.left && now.top == work.top;
+        }, 2000);
         MouseButton(MOUSEEVENTF_LEFTUP);
         dragged = true;
     });
