@@ -252,8 +252,6 @@ void TsbDeviceFinderThread::Execute()
 TsbDeviceFinder::TsbDeviceFinder() : FDeviceList(std::make_unique<TsbDeviceList>())
 {
     sbDeviceReport = &DeviceReport;
-    // The binding's other waits handle messages as the application's loop does.
-    SetMessagePump([] { ui::Application::Instance().ProcessMessages(); });
 }
 
 TsbDeviceFinder::~TsbDeviceFinder()
