@@ -429,10 +429,11 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     }
     // A grab that did not finish claims no progress.
     cxProgressBar1.SetPosition(0);
-    if (!failures.empty())
-        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + failures, ui::MsgDlgType::Error, ui::mbOK);
-    else if (cancelled)
+    // A stop the user asked for is no failure; anything else unwritten says it failed, named or not.
+    if (cancelled && failures.empty())
         ShowCenteredMessage(rt::LoadResString(&SGrabCancelled), ui::MsgDlgType::Information, ui::mbOK);
+    else
+        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + failures, ui::MsgDlgType::Error, ui::mbOK);
 }
 
 void TGrabForm::CancelGrab(bool thenCloseMainWindow)
