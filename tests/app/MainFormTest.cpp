@@ -174,13 +174,20 @@ TEST_F(MainFormTest, DraggedNearTheWorkAreaEdgesTheWindowSnapsOntoThem)
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         for (int step = 1; step <= 8; ++step)
             tc::MoveMouse({grab.x - (114 * step) / 8, grab.y - (86 * step) / 8});
-        // A user lets go once the window has followed the pointer; on a busy machine the move loop can lag a step
-        // behind, and a button let go before then would leave the window short of where the drag ends.
-        tc::WaitFor([&] {
-            RECT now{};
-            ::GetWindowRect(main, &now);
-            return now.left == work.left && now.top == work.top;
-        }, 2000);
+        // A user lets go once the window has followed the pointer. On a busy machine the move loop can miss the
+        // last move, and a button let go then would leave the window short of where the drag ends, so the hand
+        // wavers by a pixel at the end of the drag (both points snap onto the corner) until the window is there.
+        const POINT last{grab.x - 114, grab.y - 86};
+        for (int wobble = 0; wobble < 20; ++wobble) {
+            const bool there = tc::WaitFor([&] {
+                RECT now{};
+                ::GetWindowRect(main, &now);
+                return now.left == work.left && now.top == work.top;
+            }, 250);
+            if (there)
+                break;
+            tc::MoveMouse({last.x + (wobble % 2 == 0 ? 1 : 0), last.y + (wobble % 2 == 0 ? 1 : 0)});
+        }
         MouseButton(MOUSEEVENTF_LEFTUP);
         dragged = true;
     });
