@@ -261,6 +261,9 @@ private:
         } else if (key == "buffer") {
             if (!ParseNumber(value, drive.bufferKB) || drive.bufferKB > 1048576)
                 error = "buffer must be a size in KB, at most 1048576";
+        } else if (key == "opendelay") {
+            if (!ParseNumber(value, drive.openDelayMs) || drive.openDelayMs > 30000)
+                error = "opendelay must be milliseconds, at most 30000";
         } else if (key == "read") {
             ParseMedia(value, false, drive.read, error);
         } else if (key == "write") {

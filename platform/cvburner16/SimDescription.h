@@ -34,6 +34,7 @@ struct Drive {
     std::string vendor, product, revision;
     char letter = 0;  // 0: no drive letter
     std::uint32_t bufferKB = 0;
+    std::uint32_t openDelayMs = 0;  // every open of the drive takes this long
     MediaSet read, write;
     DISC_TYPE disc = DISC_TYPE_NO_MEDIA;
     std::string image;  // the file behind the inserted disc

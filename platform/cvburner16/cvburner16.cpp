@@ -226,7 +226,7 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
     if (const std::string delay = EnvText("CVBURNER16_OPEN_DELAY_MS"); !delay.empty())
         Sleep(static_cast<DWORD>(std::min(std::strtoul(delay.c_str(), nullptr, 10), 10000ul)));
     Engine& e = TheEngine();
-    std::lock_guard<std::mutex> hold(e.lock);
+    std::unique_lock<std::mutex> hold(e.lock);
     RefreshDescription(e);
     if (!e.description.errors.empty()) {
         const auto& err = e.description.errors.front();
@@ -239,7 +239,14 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
         Fail(text, size, systemError, ERROR_FILE_NOT_FOUND, "CreateFile(" + what + ") failed");
         return EN_SYSTEM_CALL_FAILED;
     }
-    auto* h = new DriveHandle{*drive, callback, context};
+    const cvsim::Drive chosen = *drive;
+    if (chosen.openDelayMs) {
+        // A slow drive of its own: the wait holds no lock, so the other drives answer meanwhile.
+        hold.unlock();
+        Sleep(chosen.openDelayMs);
+        hold.lock();
+    }
+    auto* h = new DriveHandle{chosen, callback, context};
     e.handles.insert(h);
     *handle = h;
     if (systemError)

@@ -167,22 +167,21 @@ TEST_F(GrabPage, WithoutADriveThatReadsDiscsTheListIsDisabledAndStartDoesNothing
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 1) << "nothing written beside the description";
 }
 
-// Three drives that each take 3 s to open: the search gives up after its bound of about 6 s with the drives whose
-// description had ended by then; the page then opens the first of them once more to read its tracks (3 s more),
-// and is usable.
+// A drive that takes 5 s at each of its two opens (10 s in all) between two quick ones: the search gives up after
+// its bound of about 6 s with the drive found before it, and the page is usable then, long before the slow drive
+// would have let a search without a bound end.
 TEST_F(GrabPage, ASlowSearchGivesThePageBackWithinItsBound)
 {
-    std::ofstream(description) << "[CdRom0]\nproduct = SLOW ONE\nread = cdr dvdrom\n"
-                                  "[CdRom1]\nproduct = SLOW TWO\nread = cdr dvdrom\n"
-                                  "[CdRom2]\nproduct = SLOW THREE\nread = cdr dvdrom\n";
-    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", L"3000");
+    std::ofstream(description) << "[CdRom0]\nproduct = QUICK ONE\nread = cdr dvdrom\n"
+                                  "[CdRom1]\nproduct = SLOW TWO\nread = cdr dvdrom\nopendelay = 5000\n"
+                                  "[CdRom2]\nproduct = QUICK THREE\nread = cdr dvdrom\n";
     const auto start = std::chrono::steady_clock::now();
     app::TGrabForm& page = Open();
     const auto took = std::chrono::steady_clock::now() - start;
-    ::SetEnvironmentVariableW(L"CVBURNER16_OPEN_DELAY_MS", nullptr);
-    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_LT(took, std::chrono::milliseconds(9500));
     EXPECT_EQ(app::CurrentTabIndex, 6);
-    EXPECT_LE(page.lvdevices2.Count(), 1);
+    ASSERT_EQ(page.lvdevices2.Count(), 1);
+    EXPECT_NE(page.lvdevices2.Text().find(L"QUICK ONE"), std::wstring::npos) << page.lvdevices2.Text();
     EXPECT_TRUE(page.cxButton1.Enabled() && page.cxButton6.Enabled()) << "the page is usable";
     ::RedrawWindow(form->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_ERASE);
     tc::SaveScreenshot(form->Handle(), L"grab-page-after-a-slow-search");

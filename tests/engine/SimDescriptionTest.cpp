@@ -14,6 +14,7 @@ TEST(SimDescription, ReadsDrivesAndTheirDiscs)
         "revision = 1.00\n"
         "letter = e:\n"
         "buffer = 2048\n"
+        "opendelay = 1500\n"
         "read = cdr dvdrom dvdplusr_dl\n"
         "write = cdr test\n"
         "disc = dvdrom C:\\images\\my movie.iso\n"
@@ -28,6 +29,7 @@ TEST(SimDescription, ReadsDrivesAndTheirDiscs)
     EXPECT_EQ(a.product, "DVD-RW SIM");
     EXPECT_EQ(a.letter, 'E');
     EXPECT_EQ(a.bufferKB, 2048u);
+    EXPECT_EQ(a.openDelayMs, 1500u);
     EXPECT_TRUE(a.read.cdr && a.read.dvdrom && a.read.dvdplusrdl && !a.read.dvdr);
     EXPECT_TRUE(a.write.cdr && a.write.test && !a.write.dvdr);
     EXPECT_EQ(a.disc, DISC_TYPE_DVDROM);
@@ -53,15 +55,16 @@ TEST(SimDescription, ErrorsNameTheirLinesAndSkipThem)
         "address = 1 2 3\n"           // 7
         "read = cdr test\n"           // 8: test is a write capability
         "letter = 7\n"                // 9
-        "just text\n"                 // 10
-        "[Floppy0]\n"                 // 11
-        "[CdRom0]\n"                  // 12
-        "[CdRom1\n"                   // 13
-        "product = ok\x01\n");        // 14
+        "opendelay = 30001\n"         // 10: longer than any test waits
+        "just text\n"                 // 11
+        "[Floppy0]\n"                 // 12
+        "[CdRom0]\n"                  // 13
+        "[CdRom1\n"                   // 14
+        "product = ok\x01\n");        // 15
     std::vector<int> lines;
     for (const auto& e : d.errors)
         lines.push_back(e.line);
-    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     ASSERT_EQ(d.drives.size(), 1u);
     EXPECT_EQ(d.drives[0].vendor, "");
 }

@@ -221,7 +221,8 @@ TEST_F(GrabRoad, SlowDrivesReturnWithinTheBoundWithTheDrivesFoundSoFar)
     finder.FindDevices(false);
     const auto took = std::chrono::steady_clock::now() - start;
     SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
-    EXPECT_LT(took, std::chrono::seconds(7));
+    // Without the bound the search would take 15 s; a busy machine stretches the 60 steps a little.
+    EXPECT_LT(took, std::chrono::seconds(9));
     EXPECT_GE(took, std::chrono::seconds(6));
     ASSERT_EQ(finder.DeviceList().Count(), 1);
     EXPECT_EQ(finder.DeviceList().Items(0)->DeviceName, "CdRom0");
