@@ -264,6 +264,9 @@ private:
         } else if (key == "opendelay") {
             if (!ParseNumber(value, drive.openDelayMs) || drive.openDelayMs > 30000)
                 error = "opendelay must be milliseconds, at most 30000";
+        } else if (key == "readrate") {
+            if (!ParseNumber(value, drive.readRateKB) || drive.readRateKB == 0 || drive.readRateKB > 1048576)
+                error = "readrate must be KB a second, 1 to 1048576";
         } else if (key == "read") {
             ParseMedia(value, false, drive.read, error);
         } else if (key == "write") {

@@ -35,6 +35,7 @@ struct Drive {
     char letter = 0;  // 0: no drive letter
     std::uint32_t bufferKB = 0;
     std::uint32_t openDelayMs = 0;  // every open of the drive takes this long
+    std::uint32_t readRateKB = 0;   // a grab reads at most this many KB a second; 0: as fast as the image reads
     MediaSet read, write;
     DISC_TYPE disc = DISC_TYPE_NO_MEDIA;
     std::string image;  // the file behind the inserted disc

@@ -825,6 +825,16 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD
                 readable = static_cast<std::int64_t>((block - track.start) * track.SectorBytes());
         }
         report();
+        // A slow drive (readrate) waits after each block until the bytes so far match its rate.
+        const DWORD started = GetTickCount();
+        const auto keepRate = [&] {
+            if (!drive.drive.readRateKB)
+                return;
+            const auto due = static_cast<std::uint64_t>(done) * 1000 / (std::uint64_t(drive.drive.readRateKB) * 1024);
+            const DWORD spent = GetTickCount() - started;
+            if (due > spent)
+                Sleep(static_cast<DWORD>(std::min<std::uint64_t>(due - spent, 60000)));
+        };
         std::vector<char> buffer(std::size_t(track.SectorBytes()) * 64);
         while (done < total) {
             if (done >= readable) {
@@ -845,6 +855,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_GrabTrack(VD_STD
             if (!WriteAll(out.get(), buffer.data(), want))
                 return writeFailed();
             done += want;
+            keepRate();
             report();
         }
         return EN_SUCCESS;

@@ -15,6 +15,7 @@ TEST(SimDescription, ReadsDrivesAndTheirDiscs)
         "letter = e:\n"
         "buffer = 2048\n"
         "opendelay = 1500\n"
+        "readrate = 256\n"
         "read = cdr dvdrom dvdplusr_dl\n"
         "write = cdr test\n"
         "disc = dvdrom C:\\images\\my movie.iso\n"
@@ -30,6 +31,8 @@ TEST(SimDescription, ReadsDrivesAndTheirDiscs)
     EXPECT_EQ(a.letter, 'E');
     EXPECT_EQ(a.bufferKB, 2048u);
     EXPECT_EQ(a.openDelayMs, 1500u);
+    EXPECT_EQ(a.readRateKB, 256u);
+    EXPECT_EQ(d.drives[1].readRateKB, 0u);
     EXPECT_TRUE(a.read.cdr && a.read.dvdrom && a.read.dvdplusrdl && !a.read.dvdr);
     EXPECT_TRUE(a.write.cdr && a.write.test && !a.write.dvdr);
     EXPECT_EQ(a.disc, DISC_TYPE_DVDROM);
@@ -67,6 +70,13 @@ TEST(SimDescription, ErrorsNameTheirLinesAndSkipThem)
     EXPECT_EQ(lines, (std::vector<int>{1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
     ASSERT_EQ(d.drives.size(), 1u);
     EXPECT_EQ(d.drives[0].vendor, "");
+
+    // A rate that would never read, one out of range, and one that is no number.
+    for (const char* rate : {"0", "1048577", "fast"}) {
+        const auto r = ParseDescription(std::string("[CdRom0]\nreadrate = ") + rate + "\n");
+        ASSERT_EQ(r.errors.size(), 1u) << rate;
+        EXPECT_EQ(r.errors[0].line, 2) << rate;
+    }
 }
 
 TEST(SimDescription, ExplicitAddressesMustDiffer)

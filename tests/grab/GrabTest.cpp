@@ -837,6 +837,19 @@ TEST_F(GrabRun, ADataTrackBecomesAnIdenticalImage)
     EXPECT_TRUE(ReadFileText(small) == ReadFileText(smallIso)) << "the image and its copy differ";
 }
 
+TEST_F(GrabRun, ASlowDriveReadsAtItsRateAndStillCopiesEveryByte)
+{
+    const std::string image = Scratch("cv-grab-slow.iso");
+    WritePattern(image, 512 * 2048);  // 1 MB: half a second at 2 MB a second
+    Prepare("dvdrom " + image, "readrate = 2048\n");
+    const std::string out = Scratch("cv-grab-slow-out.iso");
+    AddTrack(1, out);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(450));
+    EXPECT_TRUE(ReadFileText(out) == ReadFileText(image)) << "the image and its copy differ";
+}
+
 TEST_F(GrabRun, EmptyGrabList)
 {
     Prepare("cdrom " + smallIso);
