@@ -1,0 +1,33 @@
+// A second process for the tests of the platform's texts: the program's start-up steps and its language set-up with
+// the shipped language files, then one thing the program does with the platform's texts.
+//   platform_texts_helper question             asks the remove-drive opener's driver question as a centred message;
+//                                               the exit code is the button that closed it
+#include <windows.h>
+
+#include <string>
+
+#include "AppStrings.h"
+#include "Application.h"
+#include "CVBStrings.h"
+#include "InitLanguage.h"
+#include "ProgramSteps.h"
+#include "ShellRoutines.h"
+#include "StartupRules.h"
+#include "TestClient.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
+{
+    const std::vector<std::wstring> args = app::SplitCommandLine(::GetCommandLineW());
+    rt::ModuleSteps steps(app::ProgramModuleSteps());
+    steps.Startup();
+    std::wstring language;
+    loc::InitLanguage(language, tc::ShipDir(), app::CVBStrings::RewriteList());
+    ui::Application::Instance().Initialize();
+
+    if (args.size() == 2 && args[1] == L"question") {
+        const std::wstring question =
+            rt::LoadResString(&app::SDriversMissing) + L"\r\n\r\n" + rt::LoadResString(&app::SDriversAbout);
+        return app::ShowCenteredMessage(question, ui::MsgDlgType::Confirmation, ui::mbYes | ui::mbNo);
+    }
+    return 2;
+}
