@@ -1,6 +1,7 @@
 // The platform's own texts in the language the program speaks: the message dialog's captions and buttons come
-// through the translating loader, and in a second process started in German the driver question shows German
-// buttons and is answered with a real key.
+// through the translating loader; in a second process started in German the driver question shows German buttons
+// and is answered with a real key; and a function bound on first use that does not exist is named in a message,
+// after which that process ends cleanly.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -102,6 +103,41 @@ TEST(PlatformTexts, TheDriverQuestionAsksWithTheButtonsOfTheProgramsLanguage)
         tc::TypeText(box, std::wstring(1, static_cast<wchar_t>(::towlower(noKey))));
         ASSERT_TRUE(helper.WaitExit(10000)) << "the access key closed the question";
         EXPECT_EQ(helper.ExitCode(), static_cast<DWORD>(ui::mrNo));
+    }
+}
+
+// A library or function that cannot be bound: the user reads which one, and after OK the process ends with the
+// system's error as its exit code, not with a crash.
+TEST(PlatformTexts, AFunctionThatCannotBeBoundIsNamedAndTheProgramEndsCleanly)
+{
+    struct Case {
+        const wchar_t* language;
+        const wchar_t* library;
+        const wchar_t* function;
+        const wchar_t* caption;
+        const wchar_t* wording;
+        DWORD exitCode;
+    } cases[] = {
+        {L"", L"shell32.dll", L"CvMadeUpFunction", L"Error", L"cannot be found", ERROR_PROC_NOT_FOUND},
+        {L"G", L"cv-made-up-library.dll", L"CvMadeUpFunction", L"Fehler", L"nicht zu finden", ERROR_MOD_NOT_FOUND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "library " << testing::PrintToString(std::wstring(c.library)));
+        RegistryValue language(HKEY_CURRENT_USER, kGeneral, L"Language", c.language);
+        tc::Process helper;
+        ASSERT_TRUE(helper.Start(Helper(), std::wstring(L"bind ") + c.library + L" " + c.function));
+        HWND box = tc::WaitWindow(L"#32770", c.caption, helper.Id());
+        ASSERT_NE(box, nullptr) << "a message, not a crash";
+        const std::wstring text = StaticText(box);
+        EXPECT_NE(text.find(c.library), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_NE(text.find(c.function), std::wstring::npos);
+        EXPECT_NE(text.find(c.wording), std::wstring::npos);
+        tc::SaveScreenshot(box, std::wstring(L"unbound-function-") + (*c.language ? c.language : L"en"));
+        EXPECT_TRUE(helper.Running()) << "the process waits for the user";
+
+        tc::SendKey(box, VK_RETURN);
+        ASSERT_TRUE(helper.WaitExit(10000));
+        EXPECT_EQ(helper.ExitCode(), c.exitCode);
     }
 }
 
