@@ -1,9 +1,10 @@
-// The options page inside the test process, opened through the main window's Options action and the tile ids; its
-// base page at several screens' pixels per inch; and the autostart routine that nothing in the program calls, driven
-// directly.
+// The options page inside the test process, opened through the main window's Options action and the tile ids, and
+// when its window cannot be made; its base page at several screens' pixels per inch; and the autostart routine that
+// nothing in the program calls, driven directly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 
 #include "Application.h"
@@ -166,6 +167,51 @@ TEST(BaseFrame, LoadedScalesThePageFromItsLayoutAt96ToTheScreensPixelsPerInch)
         EXPECT_EQ(FontHeight(frame.box.Handle()), c.font);
     }
     static_assert(std::is_base_of_v<app::TBaseFrame, app::TOptionsForm>, "the options page is such a page");
+}
+
+// Refuses to make windows of one class on this thread while it lives, as a system out of window resources would.
+class WindowRefusal {
+public:
+    explicit WindowRefusal(const wchar_t* className)
+    {
+        refused = className;
+        hook_ = ::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId());
+    }
+    ~WindowRefusal() { ::UnhookWindowsHookEx(hook_); }
+    bool Active() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wp, LPARAM lp)
+    {
+        if (code == HCBT_CREATEWND) {
+            const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs;
+            if (!IS_INTRESOURCE(create->lpszClass) && std::wstring_view(create->lpszClass) == refused)
+                return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline std::wstring_view refused;
+    HHOOK hook_ = nullptr;
+};
+
+TEST_F(OptionsPage, APageWhoseWindowCannotBeMadeIsNotOpenedAndTheNextOpeningMakesIt)
+{
+    // The page of an earlier test goes, so this opening has to make it.
+    std::erase_if(form->OwnedPages, [](const auto& page) { return page.get() == app::OptionsForm; });
+    ASSERT_EQ(app::OptionsForm, nullptr);
+    {
+        WindowRefusal refusal(L"TOptionsForm");
+        ASSERT_TRUE(refusal.Active());
+        Open();
+        EXPECT_EQ(app::OptionsForm, nullptr);
+        EXPECT_EQ(app::CurrentTabIndex, -1) << "the tile page stays";
+        EXPECT_TRUE(::IsWindowVisible(form->dxtile.Handle()));
+    }
+    Open();
+    ASSERT_NE(app::OptionsForm, nullptr);
+    EXPECT_EQ(app::CurrentTabIndex, 1);
+    EXPECT_TRUE(app::OptionsForm->Visible());
+    form->CloseTab();
 }
 
 TEST_F(OptionsPage, SetTrayAutostartWritesTheRunValueStartsTheLauncherAndDeletesTheValue)
