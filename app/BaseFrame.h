@@ -1,5 +1,6 @@
-// The borderless base page: a layout of 623 x 407 pixels drawn at 96 pixels per inch, which its Loaded step scales
-// to the screen's pixels per inch once the page's controls exist. The options page derives from it.
+// The borderless base page: a layout of 623 x 407 pixels drawn at 96 pixels per inch. The platform leaves such a
+// page at its layout's size; its Loaded step scales it to the screen's pixels per inch once the page's controls
+// exist. The options page derives from it.
 #pragma once
 
 #include "Dpi.h"
@@ -12,8 +13,8 @@ public:
     explicit TBaseFrame(const wchar_t* className) : ui::Form(Args(className)) {}
 
 protected:
-    // The page and its controls grow with the screen: multiplier the screen's pixels per inch, divisor 96.
-    void Loaded() override { ScaleToDpi(ui::SystemDpi()); }
+    // The page, its fonts and its controls grow with the screen: multiplier the screen's pixels per inch, divisor 96.
+    void Loaded() override { ScaleToDpi(ui::ScreenPixelsPerInch()); }
 
 private:
     static ui::FormArgs Args(const wchar_t* className)
@@ -23,6 +24,7 @@ private:
         args.clientWidth = 623;
         args.clientHeight = 407;
         args.sizeable = false;
+        args.scaled = false;
         return args;
     }
 };

@@ -116,6 +116,9 @@ void TMainForm::cxButton3Click()
     if (!OptionsForm) {
         auto page = std::make_unique<TOptionsForm>();
         page->Create(Handle());
+        // A page whose window could not be made is not kept: nothing opens, and the next click tries again.
+        if (!page->Handle())
+            return;
         OwnedPages.push_back(std::move(page));
     }
     OptionsForm->Prepare();

@@ -1,19 +1,65 @@
 // The binder behind the load-on-first-use imports that cmake/LazyImport.cmake generates: the first call of an
 // imported function lands in its stub, which asks here for the function's address, and the stub's import pointer
 // then holds the real address for every later call.
+#include "LazyBind.h"
+
 #include <windows.h>
+
+#include <string>
+
+#include "PlatformStrings.h"
+
+namespace {
+
+std::wstring Widen(const char* text)
+{
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    std::wstring out(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
+    if (n > 0)
+        ::MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+    while (!out.empty() && out.back() == L'\0')
+        out.pop_back();
+    return out;
+}
+
+void ReplaceFirst(std::wstring& text, const std::wstring& mark, const std::wstring& value)
+{
+    if (const size_t at = text.find(mark); at != std::wstring::npos)
+        text.replace(at, mark.size(), value);
+}
+
+// One failure is told: the first thread to find a function missing shows the message and ends the process, and
+// any other thread waits here for that end. The lock lets the telling thread in again, so a message handled while
+// its box is up that finds another function missing tells that one too instead of waiting for itself.
+struct FailureLock {
+    FailureLock() { ::InitializeCriticalSection(&section); }
+    CRITICAL_SECTION section;
+};
+
+[[noreturn]] void EndForMissingFunction(const char* library, const char* name, DWORD error)
+{
+    static FailureLock lock;
+    ::EnterCriticalSection(&lock.section);
+    std::wstring text = rt::LoadResString(&rt::SFunctionMissing);
+    ReplaceFirst(text, L"%1", Widen(library));
+    ReplaceFirst(text, L"%2", Widen(name));
+    // Task-modal: nothing else can be started in the windows of this thread while the user reads it.
+    ::MessageBoxW(nullptr, text.c_str(), rt::LoadResString(&rt::SMsgDlgError).c_str(),
+                  MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
+    ::ExitProcess(error);
+}
+
+}  // namespace
 
 extern "C" void* __stdcall CvBindLazy(const char* library, void** slot, const char* name)
 {
     // Loading is counted by the system; a library already loaded costs a lookup.
     HMODULE module = ::LoadLibraryA(library);
     void* address = module ? reinterpret_cast<void*>(::GetProcAddress(module, name)) : nullptr;
-    if (!address) {
-        // As the system's delay loading does: the call cannot go on, so the process ends with an exception that
-        // names neither a crash site nor a null call.
-        const ULONG_PTR what[2] = {reinterpret_cast<ULONG_PTR>(library), reinterpret_cast<ULONG_PTR>(name)};
-        ::RaiseException(module ? 0xC06D007Fu : 0xC06D007Eu, EXCEPTION_NONCONTINUABLE, 2, what);
-    }
+    // The caller cannot go on without the function, and its stub has no way to report a failure in the function's
+    // own terms: the user is told which function is missing and the program ends, before the action goes further.
+    if (!address)
+        EndForMissingFunction(library, name, module ? ERROR_PROC_NOT_FOUND : ERROR_MOD_NOT_FOUND);
     ::InterlockedExchangePointer(slot, address);
     return address;
 }

@@ -22,6 +22,14 @@ unsigned SystemDpi()
     return dpi > 0 ? static_cast<unsigned>(dpi) : 96;
 }
 
+namespace {
+unsigned screenPixelsPerInch = 0;  // 0: the system's
+}  // namespace
+
+unsigned ScreenPixelsPerInch() { return screenPixelsPerInch ? screenPixelsPerInch : SystemDpi(); }
+
+void SetScreenPixelsPerInch(unsigned dpi) { screenPixelsPerInch = dpi; }
+
 unsigned DpiOfWindow(HWND hwnd)
 {
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);

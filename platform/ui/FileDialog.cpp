@@ -4,15 +4,9 @@
 
 namespace ui {
 
-bool RunFileDialog(const char* function, OPENFILENAMEW& ofn, const std::wstring& filter, std::wstring& fileName)
+bool RunFileDialog(BOOL(WINAPI* function)(OPENFILENAMEW*), OPENFILENAMEW& ofn, const std::wstring& filter,
+                   std::wstring& fileName)
 {
-    static const HMODULE library = ::LoadLibraryW(L"comdlg32.dll");
-    using FileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
-    const auto run =
-        library ? reinterpret_cast<FileNameFn>(reinterpret_cast<void*>(::GetProcAddress(library, function))) : nullptr;
-    if (!run)
-        return false;
-
     // The system wants the pairs separated by zeros and the list ended by two.
     std::wstring pairs = filter;
     for (wchar_t& c : pairs)
@@ -26,7 +20,7 @@ bool RunFileDialog(const char* function, OPENFILENAMEW& ofn, const std::wstring&
     ofn.lpstrFilter = pairs.c_str();
     ofn.lpstrFile = name.data();
     ofn.nMaxFile = static_cast<DWORD>(name.size());
-    if (!run(&ofn))
+    if (!function(&ofn))
         return false;
     fileName = name.data();
     return true;

@@ -2,29 +2,33 @@
 
 #include <algorithm>
 
+#include "PlatformStrings.h"
+
 namespace ui {
 
 namespace {
 
+// The captions are the platform's resource strings, loaded when a dialog is made, so they come in the language the
+// program speaks.
 struct ButtonInfo {
     MsgDlgButton button;
-    const wchar_t* caption;
+    const rt::TResStringRec* caption;
     int result;
 };
 const ButtonInfo kButtons[] = {
-    {mbYes, L"&Yes", mrYes},
-    {mbNo, L"&No", mrNo},
-    {mbOK, L"OK", mrOk},
-    {mbCancel, L"Cancel", mrCancel},
+    {mbYes, &rt::SMsgDlgYes, mrYes},
+    {mbNo, &rt::SMsgDlgNo, mrNo},
+    {mbOK, &rt::SMsgDlgOK, mrOk},
+    {mbCancel, &rt::SMsgDlgCancel, mrCancel},
 };
 
-const wchar_t* DefaultCaption(MsgDlgType type)
+std::wstring DefaultCaption(MsgDlgType type)
 {
     switch (type) {
-    case MsgDlgType::Warning: return L"Warning";
-    case MsgDlgType::Error: return L"Error";
-    case MsgDlgType::Information: return L"Information";
-    case MsgDlgType::Confirmation: return L"Confirm";
+    case MsgDlgType::Warning: return rt::LoadResString(&rt::SMsgDlgWarning);
+    case MsgDlgType::Error: return rt::LoadResString(&rt::SMsgDlgError);
+    case MsgDlgType::Information: return rt::LoadResString(&rt::SMsgDlgInformation);
+    case MsgDlgType::Confirmation: return rt::LoadResString(&rt::SMsgDlgConfirm);
     default: return L"";
     }
 }
@@ -112,7 +116,9 @@ void MessageDialog::CreateComponents()
     for (const ButtonInfo* b : shown) {
         auto button = std::make_unique<Button>();
         const bool isDefault = b->result == defaultResult;
-        button->Create(*this, ControlArgs{{{x, buttonsTop, buttonW, buttonH}}, b->caption, b->result}, isDefault);
+        button->Create(*this,
+                       ControlArgs{{{x, buttonsTop, buttonW, buttonH}}, rt::LoadResString(b->caption), b->result},
+                       isDefault);
         const int result = b->result;
         button->onClick = [this, result] { SetModalResult(result); };
         if (isDefault || !focus)

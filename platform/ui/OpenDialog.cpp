@@ -10,7 +10,7 @@ bool OpenDialog::Execute(HWND owner)
     ofn.hwndOwner = owner;
     ofn.nFilterIndex = static_cast<DWORD>(filterIndex);
     ofn.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
-    return RunFileDialog("GetOpenFileNameW", ofn, filter, fileName);
+    return RunFileDialog(::GetOpenFileNameW, ofn, filter, fileName);
 }
 
 }  // namespace ui

@@ -35,7 +35,7 @@ bool SaveDialog::Execute(HWND owner)
                 OFN_ENABLEHOOK;
     ofn.lpfnHook = HookProc;
     ofn.lCustData = reinterpret_cast<LPARAM>(this);
-    if (!RunFileDialog("GetSaveFileNameW", ofn, filter, fileName))
+    if (!RunFileDialog(::GetSaveFileNameW, ofn, filter, fileName))
         return false;
     filterIndex = static_cast<int>(ofn.nFilterIndex);
     return true;

@@ -1,13 +1,17 @@
-// The options page inside the test process, opened through the main window's Options action and the tile ids;
-// its base page; and the autostart routine that nothing in the program calls, driven directly.
+// The options page inside the test process, opened through the main window's Options action and the tile ids, and
+// when its window cannot be made; its base page at several screens' pixels per inch; and the autostart routine that
+// nothing in the program calls, driven directly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 
 #include "Application.h"
 #include "BaseFrame.h"
 #include "CheckBox.h"
+#include "Dpi.h"
+#include "Layout.h"
 #include "MainForm.h"
 #include "ProductConstants.h"
 #include "TestClient.h"
@@ -106,7 +110,8 @@ TEST_F(OptionsPage, TileIdsHundredAndHundredTwoOpenTheOptionsAndTheHelp)
     app::CVStrings::UICulture = culture;
 }
 
-// The base page at creation, and rescaled: a layout drawn at 96 pixels per inch grows by dpi / 96.
+// The base page is made at its layout's size and scales itself when it is loaded: a layout drawn at 96 pixels per
+// inch grows by the screen's pixels per inch / 96, fonts included.
 class TestFrame : public app::TBaseFrame {
 public:
     TestFrame() : TBaseFrame(L"TTestFrame") {}
@@ -116,27 +121,97 @@ protected:
     void CreateComponents() override { box.Create(*this, ui::ControlArgs{{{24, 24, 577, 21}}, L"box"}); }
 };
 
-TEST(BaseFrame, PagesTakeTheScreensPixelsPerInchFromTheirLayoutAt96)
+// The screen the forms that scale themselves read, for one test.
+class Screen {
+public:
+    explicit Screen(unsigned dpi) { ui::SetScreenPixelsPerInch(dpi); }
+    ~Screen() { ui::SetScreenPixelsPerInch(0); }
+};
+
+LONG FontHeight(HWND control)
+{
+    LOGFONTW lf{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)), sizeof(lf), &lf);
+    return lf.lfHeight;
+}
+
+TEST(BaseFrame, LoadedScalesThePageFromItsLayoutAt96ToTheScreensPixelsPerInch)
 {
     ui::Application::Instance().Initialize();
-    const unsigned screen = ui::SystemDpi();
-    TestFrame frame;
-    frame.Create();
-    EXPECT_FALSE(::GetWindowLongW(frame.Handle(), GWL_STYLE) & WS_THICKFRAME);
-    EXPECT_EQ(tc::ClientSize(frame.Handle()).cx, ::MulDiv(623, static_cast<int>(screen), 96));
-    EXPECT_EQ(tc::ClientSize(frame.Handle()).cy, ::MulDiv(407, static_cast<int>(screen), 96));
-
-    // (A window of its own keeps the system's frame, whose caption need not follow, so only the width is exact.)
-    frame.ScaleToDpi(144);
-    EXPECT_EQ(tc::ClientSize(frame.Handle()).cx, 935);
-    RECT box = tc::ScreenRect(frame.box.Handle());
-    ::MapWindowPoints(HWND_DESKTOP, frame.Handle(), reinterpret_cast<POINT*>(&box), 2);
-    EXPECT_EQ(box.left, 36);
-    EXPECT_EQ(box.top, 36);
-    EXPECT_EQ(box.right - box.left, 866);
-    EXPECT_EQ(box.bottom - box.top, 32);
-
+    const LONG font96 = ui::Application::Instance().DefaultFont().lfHeight;
+    struct Case {
+        unsigned screen;
+        LONG width;  // of the client area
+        RECT box;    // left, top, width, height
+        LONG font;
+    } cases[] = {
+        {96, 623, {24, 24, 577, 21}, font96},
+        {144, 935, {36, 36, 866, 32}, ui::ScaleForDpi(font96, 144)},
+        {192, 1246, {48, 48, 1154, 42}, ui::ScaleForDpi(font96, 192)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen << " pixels per inch");
+        Screen screen(c.screen);
+        TestFrame frame;
+        frame.Create();
+        ASSERT_NE(frame.Handle(), nullptr);
+        EXPECT_FALSE(::GetWindowLongW(frame.Handle(), GWL_STYLE) & WS_THICKFRAME);
+        // (A window of its own keeps the system's frame, whose caption need not follow, so only the width is exact.)
+        EXPECT_EQ(tc::ClientSize(frame.Handle()).cx, c.width);
+        RECT box = tc::ScreenRect(frame.box.Handle());
+        ::MapWindowPoints(HWND_DESKTOP, frame.Handle(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_EQ(box.left, c.box.left);
+        EXPECT_EQ(box.top, c.box.top);
+        EXPECT_EQ(box.right - box.left, c.box.right);
+        EXPECT_EQ(box.bottom - box.top, c.box.bottom);
+        EXPECT_EQ(FontHeight(frame.box.Handle()), c.font);
+    }
     static_assert(std::is_base_of_v<app::TBaseFrame, app::TOptionsForm>, "the options page is such a page");
+}
+
+// Refuses to make windows of one class on this thread while it lives, as a system out of window resources would.
+class WindowRefusal {
+public:
+    explicit WindowRefusal(const wchar_t* className)
+    {
+        refused = className;
+        hook_ = ::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId());
+    }
+    ~WindowRefusal() { ::UnhookWindowsHookEx(hook_); }
+    bool Active() const { return hook_ != nullptr; }
+
+private:
+    static LRESULT CALLBACK Refuse(int code, WPARAM wp, LPARAM lp)
+    {
+        if (code == HCBT_CREATEWND) {
+            const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs;
+            if (!IS_INTRESOURCE(create->lpszClass) && std::wstring_view(create->lpszClass) == refused)
+                return 1;
+        }
+        return ::CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline std::wstring_view refused;
+    HHOOK hook_ = nullptr;
+};
+
+TEST_F(OptionsPage, APageWhoseWindowCannotBeMadeIsNotOpenedAndTheNextOpeningMakesIt)
+{
+    // The page of an earlier test goes, so this opening has to make it.
+    std::erase_if(form->OwnedPages, [](const auto& page) { return page.get() == app::OptionsForm; });
+    ASSERT_EQ(app::OptionsForm, nullptr);
+    {
+        WindowRefusal refusal(L"TOptionsForm");
+        ASSERT_TRUE(refusal.Active());
+        Open();
+        EXPECT_EQ(app::OptionsForm, nullptr);
+        EXPECT_EQ(app::CurrentTabIndex, -1) << "the tile page stays";
+        EXPECT_TRUE(::IsWindowVisible(form->dxtile.Handle()));
+    }
+    Open();
+    ASSERT_NE(app::OptionsForm, nullptr);
+    EXPECT_EQ(app::CurrentTabIndex, 1);
+    EXPECT_TRUE(app::OptionsForm->Visible());
+    form->CloseTab();
 }
 
 TEST_F(OptionsPage, SetTrayAutostartWritesTheRunValueStartsTheLauncherAndDeletesTheValue)
