@@ -258,8 +258,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE, &FTrackInformation);
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", false);
         const ::TRACK_INFORMATION t = FTrackInformation;
-        // The number sign of this text is the system code page's own letter.
-        Result(b, FormatText("Track Blank: %s, NWA valid: %s, free LBs %d, track " + WideToAnsi(L"\u0105") + " %d",
+        Result(b, FormatText("Track Blank: %s, NWA valid: %s, free LBs %d, track ą %d",
                              {YesNo(t.m__BOOLEAN__IsBlank), YesNo(t.m__BOOLEAN__IsNextWritableAddressValid),
                               std::int64_t{t.m__LONG__FreeLBs}, std::int64_t{t.m__UCHAR__TrackNumber}}));
         break;
@@ -281,7 +280,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_BUILDING_ISO));
         if (b.FileSystem.EnabledEIT && !b.FileSystem.BootImage.empty()) {
-            sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + b.FileSystem.BootImage);
+            sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + AnsiToUtf8(b.FileSystem.BootImage));
             b.sbException = VeraDive_ISO9660JolietFileTree_SetBootImage(
                 tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                 b.SystemErrorPtr());
@@ -611,7 +610,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
         for (std::size_t i = 0; i < files.size(); ++i) {
             char(&field)[LAYOUT_FILE_NAME_SIZE] = session->m__SESSION_LAYOUT_ENTRY[i].m__CHAR__FileName;
             if (files[i].size() >= sizeof field) {
-                Refuse(b, "File name too long for a session: " + files[i]);
+                Refuse(b, "File name too long for a session: " + AnsiToUtf8(files[i]));
                 return;
             }
             files[i].copy(field, files[i].size());

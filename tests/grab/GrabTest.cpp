@@ -328,7 +328,9 @@ TEST_F(GrabRoad, LogLinesOfBothThreadsNeverInterleave)
     EXPECT_EQ(finder.DeviceList().Count(), 21);
     ASSERT_GT(g_ticks, 0);
 
-    const std::string raw = ReadFileText(logFile);
+    std::string raw = ReadFileText(logFile);
+    ASSERT_EQ(raw.rfind("\xEF\xBB\xBF", 0), 0u) << "a UTF-8 file, marked once at its start";
+    raw.erase(0, 3);
     const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d: (user interface line \d+\.{200}|VeraDive_[^\r\n]*|TOC[^\r\n]*))");
     std::size_t from = 0, count = 0, uiLines = 0;
     while (from < raw.size()) {
@@ -589,7 +591,6 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
 {
     EXPECT_EQ(action.Stages.bits, 0x05FF);
     EXPECT_EQ(Run(list), std::vector<std::string>{});
-    const std::string numberSign = WideToAnsi(L"\u0105");
     const std::vector<Message> expected = {
         {"160 MBs of cache will be used during burn process", litInfo},
         {"Testing unit ready", litInfo},
@@ -602,7 +603,7 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
         {"Current read speed 7040 KBps (7040 maximum)", litInfo},
         {"Current write speed 8448 KBps (8448 maximum)", litInfo},
         {"Getting track information", litInfo},
-        {"Track Blank: Yes, NWA valid: Yes, free LBs 359827, track " + numberSign + " 2", litInfo},
+        {"Track Blank: Yes, NWA valid: Yes, free LBs 359827, track ą 2", litInfo},
         {"Getting disc information", litInfo},
         {"Disc erasable: No, Disc status: 0x02, Last session status: 0x03, Disc type: 0", litInfo},
     };
@@ -610,8 +611,10 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: 7040,MaximumReadSpeed: 7040,"
                            "CurrentWriteSpeed: 8448,MaximumWriteSpeed: 8448"));
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)"));
-    // Result texts are logged, progress texts are not.
+    // Result texts are logged, progress texts are not. The log is UTF-8: the letter of the track text stays
+    // whatever the code page.
     EXPECT_TRUE(LoggedLine(expected[4].text));
+    EXPECT_TRUE(LoggedLine("Track Blank: Yes, NWA valid: Yes, free LBs 359827, track \xC4\x85 2"));
     EXPECT_FALSE(LoggedLine("Testing unit ready"));
 
     // Without the enhanced log the texts still pass through the engine object's Message but send nothing.
