@@ -306,6 +306,36 @@ TEST_F(GrabRoad, CancelInTheProgressWindowStopsAddingDrives)
     EXPECT_EQ(FindWindowW(nullptr, L"Scanning devices"), nullptr);
 }
 
+TsbDeviceFinder* g_reentered = nullptr;
+std::string g_reentryRefused;
+void CALLBACK SearchAgain(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    try {
+        g_reentered->FindDevices(false);
+    } catch (const EsbException& e) {
+        g_reentryRefused = e.what();
+    }
+}
+
+// A search asked of the finder while its own search waits (a message handled in the wait starts it) is refused:
+// the waiting search keeps its worker and lists every drive once.
+TEST_F(GrabRoad, ASearchStartedInsideTheWaitIsRefused)
+{
+    Describe("[CdRom0]\nread = cdr\n[CdRom1]\nread = cdr\nopendelay = 300\n[CdRom2]\nread = cdr\n");
+    TsbDeviceFinder finder;
+    g_reentered = &finder;
+    g_reentryRefused.clear();
+    SetTimer(nullptr, 0, 1, SearchAgain);
+    finder.FindDevices(false);
+    EXPECT_NE(g_reentryRefused.find("running already"), std::string::npos) << "the timer came in the wait";
+    ASSERT_EQ(finder.DeviceList().Count(), 3);
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(finder.DeviceList().Items(i)->DeviceName, "CdRom" + std::to_string(i));
+    finder.FindDevices(false);
+    EXPECT_EQ(finder.DeviceList().Count(), 3) << "the next search runs";
+}
+
 int g_ticks = 0;
 void CALLBACK LogTick(HWND, UINT, UINT_PTR, DWORD)
 {
