@@ -491,9 +491,18 @@ void TGrabForm::cxButton6Click()
 void TGrabForm::WriteProgressHandler(TObject*, std::int32_t APercent)
 {
     cxProgressBar1.SetPosition(ProgressPosition(APercent));
-    ui::Application::Instance().ProcessMessages();
+    HandleMessagesDuringGrab();
 }
 
-void TGrabForm::BufferStatusHandler(TObject*, std::int32_t) { ui::Application::Instance().ProcessMessages(); }
+void TGrabForm::BufferStatusHandler(TObject*, std::int32_t) { HandleMessagesDuringGrab(); }
+
+void TGrabForm::HandleMessagesDuringGrab()
+{
+    auto& application = ui::Application::Instance();
+    application.ProcessMessages();
+    // The application was asked to end (the launcher's Exit, for one): the grab stops as for a closed window.
+    if (application.Terminated())
+        CancelGrab();
+}
 
 }  // namespace app

@@ -74,7 +74,8 @@ public:
     // it has stopped. Without a running grab, does nothing.
     void CancelGrab(bool thenCloseMainWindow = false);
 
-    // The engine's progress during a grab; both keep the window alive by handling pending messages.
+    // The engine's progress during a grab; both keep the window alive by handling pending messages, and stop the
+    // grab before its next track once the application was asked to end.
     void WriteProgressHandler(TObject* Sender, std::int32_t APercent);
     void BufferStatusHandler(TObject* Sender, std::int32_t ABufferStatusPercent);
     void ActionEvent(TObject*, const std::string&, TsbLogItemType) {}
