@@ -106,13 +106,14 @@ protected:
             << disc;
     }
     // A DVD of three data tracks of 4, 3 and 2 sectors over an image whose bytes differ from sector to sector.
-    void DescribeThreeTracks()
+    // `more`: further settings of the drive.
+    void DescribeThreeTracks(const std::string& more = "")
     {
         std::string data(9 * kSector, '\0');
         for (std::size_t i = 0; i < data.size(); ++i)
             data[i] = static_cast<char>(i / kSector * 31 + i % 251);
         std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-        Describe("disc = dvdrom " + image.string() + "\ntracks = data 4, data 3, data\n");
+        Describe("disc = dvdrom " + image.string() + "\ntracks = data 4, data 3, data\n" + more);
     }
     std::string Track(int first, int count) const
     {
@@ -436,6 +437,34 @@ TEST_F(GrabPage, ClosingTheWindowDuringAGrabStopsItThenCloses)
     EXPECT_EQ(Start(page), L"");
     EXPECT_TRUE(form->Visible()) << "not while the grab ran";
     EXPECT_FALSE(fs::exists(folder / "CVTrack2.iso"));
+    MSG msg{};
+    EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
+}
+
+HWND g_closeOnceSaved = nullptr;
+fs::path g_firstImage;
+void CALLBACK CloseOnceTheFirstImageIsSaved(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!fs::exists(g_firstImage))
+        return;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(g_closeOnceSaved, WM_CLOSE, 0, 0);
+}
+
+// Closed once the first image is saved (on a drive slow enough for that to fall inside the grab): the grab stops
+// before its next track, the box names the images saved, and then the window closes.
+TEST_F(GrabPage, ClosingTheWindowAfterAnImageWasSavedNamesItThenCloses)
+{
+    DescribeThreeTracks("readrate = 4\n");  // about two seconds a track
+    app::TGrabForm& page = Open();
+    g_closeOnceSaved = form->Handle();
+    g_firstImage = folder / "CVTrack1.iso";
+    ::SetTimer(nullptr, 0, 20, CloseOnceTheFirstImageIsSaved);
+    const std::wstring said = Start(page);
+    const std::wstring f = folder.wstring() + L"\\";
+    EXPECT_EQ(said.rfind(L"Image grabbing cancelled.\n\nThese images were saved:\n" + f + L"CVTrack1.iso", 0), 0u)
+        << testing::PrintToString(said);
+    EXPECT_FALSE(fs::exists(folder / "CVTrack3.iso"));
     MSG msg{};
     EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
 }
