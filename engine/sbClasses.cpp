@@ -340,6 +340,9 @@ public:
         char name[MAX_PATH + 1] = {};
         if (GetTempFileNameA(folder.c_str(), "cvt", 0, name) == 0) {
             error_ = GetLastError();
+            // For a folder that is not there the system answers "invalid folder name"; its lookup says why.
+            if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+                error_ = GetLastError();
             folder_ = folder;
             return;
         }

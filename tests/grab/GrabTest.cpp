@@ -971,7 +971,8 @@ TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndAFailedReadKeepsTheEarlierImage)
     EXPECT_FALSE(action.FinalSuccess());
     EXPECT_FALSE(first.Grabbed);
     EXPECT_EQ(first.Failure, gfWrite);
-    EXPECT_NE(first.SystemError, 0u);
+    EXPECT_TRUE(first.SystemError == ERROR_FILE_NOT_FOUND || first.SystemError == ERROR_PATH_NOT_FOUND)
+        << first.SystemError << ": the folder is not there";
     EXPECT_FALSE(second.Grabbed);
     EXPECT_EQ(second.Failure, gfRead);
     EXPECT_EQ(second.SystemError, 23u);
