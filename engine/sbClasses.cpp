@@ -391,6 +391,22 @@ private:
     std::uint32_t error_ = 0;
 };
 
+// An audio track's wave file, and the empty file the system made to reserve its name: both go whatever happens.
+struct WaveFile {
+    std::string name;
+    std::wstring reserve;
+    ~WaveFile() { Remove(); }
+    void Remove()
+    {
+        if (!name.empty())
+            DeleteFileA(name.c_str());
+        if (!reserve.empty())
+            DeleteFileW(reserve.c_str());
+        name.clear();
+        reserve.clear();
+    }
+};
+
 }  // namespace
 
 TsbGrabAction::TsbGrabAction() : FGrabTrackList(std::make_unique<TsbGrabTrackList>())
@@ -429,6 +445,14 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
     sbGrabbing = true;
     VeraDive_SetFastReadTOC(1);
     VeraDive_GetFastReadTOC();
+    const auto raiseHandlerFailure = [this](const char* Function) {
+        try {
+            RaiseHandlerFailure(Function);
+        } catch (...) {
+            FFinalSuccess = false;
+            throw;
+        }
+    };
     const std::int32_t count = FGrabTrackList->Count();
     for (std::int32_t i = 0; i < count; ++i) {
         TsbGrabTrack& track = *FGrabTrackList->Items(i);
@@ -448,37 +472,24 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         }
         const bool audio = track.TrackType == ttAudio;
         // An audio track is read into a wave file in the temporary folder and compressed into the staged image.
-        std::wstring waveReserve;
+        WaveFile wave;
         std::string outputName = staged.Path();
         if (audio) {
-            waveReserve = MakeTempFileName(L"sb");
-            if (waveReserve.empty()) {
+            wave.reserve = MakeTempFileName(L"sb");
+            if (wave.reserve.empty()) {
                 b.Message = "Cannot create a temporary file for track " + number;
                 sbLog(b.Message);
                 TrackFailed(track, gfWrite, b.Message, 0);
                 throw EsbError(b.Message);
             }
-            outputName = WideToAnsi(waveReserve) + ".wav";
+            wave.name = outputName = WideToAnsi(wave.reserve) + ".wav";
         }
-        // The wave file and the empty file the system made to reserve its name go whatever happens.
-        const auto removeWave = [&] {
-            if (audio) {
-                DeleteFileA(outputName.c_str());
-                DeleteFileW(waveReserve.c_str());
-            }
-        };
         sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + target);
         DoActionEvent("Grabbing Track # " + number, litInfo);
         b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(track.TrackNumber & 0xFF),
                                                              outputName.c_str(), 1, 1, 0, 1);
         const EXCEPTION_NUMBER readResult = b.sbException;
-        try {
-            RaiseHandlerFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
-        } catch (...) {
-            FFinalSuccess = false;
-            removeWave();
-            throw;
-        }
+        raiseHandlerFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
         if (readResult != EN_SUCCESS) {
             b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
             TrackFailed(track, GrabFailureOf(readResult), b.Message, b.SystemError);
@@ -492,13 +503,8 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
                   " with compression: " + std::to_string(b.CompressOptions));
             b.sbException = VeraDive_DuzeDeru_UncompressedFileCompress(
                 outputName.c_str(), staged.Path().c_str(), 176400, DuzeDeruCallback, this, b.CompressOptions);
-            removeWave();
-            try {
-                RaiseHandlerFailure("VeraDive_DuzeDeru_UncompressedFileCompress");
-            } catch (...) {
-                FFinalSuccess = false;
-                throw;
-            }
+            wave.Remove();
+            raiseHandlerFailure("VeraDive_DuzeDeru_UncompressedFileCompress");
             if (b.sbException != EN_SUCCESS) {
                 b.Message = FormatText("VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception %d",
                                        {std::int64_t{b.sbException}});
