@@ -44,6 +44,13 @@ enum GrabStringId : unsigned {
     IdsGrabNameRefused = 4203,
     IdsGrabCancelled = 4204,
     IdsGrabMoreFailed = 4205,
+    IdsGrabTrackNotRead = 4206,
+    IdsGrabTrackNotCopied = 4207,
+    IdsGrabSaved = 4208,
+    IdsGrabMoreSaved = 4209,
+    IdsGrabContentsUnreadable = 4210,
+    IdsGrabNoTrackListed = 4211,
+    IdsGrabStoppedByError = 4212,
 };
 
 // The launcher, the options page and the help pages.
@@ -85,6 +92,13 @@ inline constinit rt::TResStringRec SGrabDriveFailed{&rt::HInstance, IdsGrabDrive
 inline constinit rt::TResStringRec SGrabNameRefused{&rt::HInstance, IdsGrabNameRefused};
 inline constinit rt::TResStringRec SGrabCancelled{&rt::HInstance, IdsGrabCancelled};
 inline constinit rt::TResStringRec SGrabMoreFailed{&rt::HInstance, IdsGrabMoreFailed};
+inline constinit rt::TResStringRec SGrabTrackNotRead{&rt::HInstance, IdsGrabTrackNotRead};
+inline constinit rt::TResStringRec SGrabTrackNotCopied{&rt::HInstance, IdsGrabTrackNotCopied};
+inline constinit rt::TResStringRec SGrabSaved{&rt::HInstance, IdsGrabSaved};
+inline constinit rt::TResStringRec SGrabMoreSaved{&rt::HInstance, IdsGrabMoreSaved};
+inline constinit rt::TResStringRec SGrabContentsUnreadable{&rt::HInstance, IdsGrabContentsUnreadable};
+inline constinit rt::TResStringRec SGrabNoTrackListed{&rt::HInstance, IdsGrabNoTrackListed};
+inline constinit rt::TResStringRec SGrabStoppedByError{&rt::HInstance, IdsGrabStoppedByError};
 inline constinit rt::TResStringRec SConfiguration{&rt::HInstance, IdsConfiguration};          // "Configuration"
 inline constinit rt::TResStringRec SRunAsTrayOnStartup{&rt::HInstance, IdsRunAsTrayOnStartup};  // "Run as &Tray..."
 inline constinit rt::TResStringRec SConfigurationClose{&rt::HInstance, IdsConfigurationClose};  // "&Close"

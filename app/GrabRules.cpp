@@ -71,4 +71,56 @@ std::wstring FillIn(const std::wstring& text, const std::vector<std::wstring>& v
 
 int ProgressPosition(int percent) { return std::clamp(percent, 0, 100); }
 
+namespace {
+
+// The first few entries, then the rest counted in `more`; a single entry left over is named rather than counted.
+std::vector<std::wstring> FewNamed(const std::vector<std::wstring>& entries, const std::wstring& more)
+{
+    if (entries.size() <= kGrabNamedEntries + 1)
+        return entries;
+    std::vector<std::wstring> named(entries.begin(), entries.begin() + kGrabNamedEntries);
+    named.push_back(FillIn(more, {std::to_wstring(entries.size() - kGrabNamedEntries)}));
+    return named;
+}
+
+std::wstring Joined(const std::vector<std::wstring>& lines, const std::wstring& between)
+{
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += (text.empty() ? L"" : between) + line;
+    return text;
+}
+
+}  // namespace
+
+std::wstring GrabOutcomeText(const GrabOutcomeTexts& texts, const std::vector<TrackOutcome>& tracks, bool cancelled,
+                             const std::wstring& endedBy)
+{
+    std::vector<std::wstring> failed, saved;
+    for (const TrackOutcome& track : tracks) {
+        if (track.saved) {
+            saved.push_back(track.fileName);
+            continue;
+        }
+        if (track.failure == gfNone)
+            continue;
+        const std::wstring& words = track.failure == gfRead    ? texts.trackRead
+                                    : track.failure == gfWrite ? texts.trackWritten
+                                                               : texts.trackOther;
+        std::wstring line = FillIn(words, {std::to_wstring(track.trackNumber), track.fileName});
+        if (!track.reason.empty())
+            line += L"\n" + track.reason;
+        failed.push_back(std::move(line));
+    }
+    const bool stoppedByUser = cancelled && failed.empty() && endedBy.empty();
+    std::wstring text = stoppedByUser ? texts.cancelled : texts.failed;
+    if (!failed.empty())
+        text += L"\n\n" + Joined(FewNamed(failed, texts.moreFailed), L"\n\n");
+    if (!endedBy.empty())
+        text += L"\n\n" + endedBy;
+    if (!saved.empty())
+        text += L"\n\n" + texts.saved + L"\n" + Joined(FewNamed(saved, texts.moreSaved), L"\n");
+    return text;
+}
+
 }  // namespace app

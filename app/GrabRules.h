@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "sbCollections.h"
 #include "sbTypes2.h"
 
 namespace app {
@@ -46,5 +47,37 @@ std::wstring FillIn(const std::wstring& text, const std::vector<std::wstring>& v
 
 // The progress bar's position for an engine percentage: never above 100, never below 0.
 int ProgressPosition(int percent);
+
+// How one planned track of a grab ended.
+struct TrackOutcome {
+    int trackNumber = 0;
+    std::wstring fileName;
+    bool saved = false;               // the image file holds the whole track
+    TsbGrabFailure failure = gfNone;  // gfNone and not saved: the grab never reached the track
+    std::wstring reason;              // why it failed: the system's words and the engine's text, a line each
+};
+
+// The page's texts for a grab that did not save every track, as the language set-up gives them. "%1" is a track
+// number or a count, "%2" a file name.
+struct GrabOutcomeTexts {
+    std::wstring failed;        // "Image grabbing failed."
+    std::wstring cancelled;     // "Image grabbing cancelled."
+    std::wstring trackRead;     // the disc failed: "Track %1 could not be read from the disc; %2 was not saved."
+    std::wstring trackWritten;  // the file failed: "Track %1 could not be written to %2."
+    std::wstring trackOther;    // the engine does not say which: "Track %1 could not be copied to %2."
+    std::wstring moreFailed;    // "%1 more tracks were not saved either."
+    std::wstring saved;         // "These images were saved:"
+    std::wstring moreSaved;     // "... and %1 more."
+};
+
+// The box's text after a grab that did not save every planned track: "failed" (or "cancelled" when the user
+// stopped it and nothing failed), the failed tracks with their reasons, what ended the run (`endedBy`, already in
+// words; empty when the run went through its tracks), and the images saved before. Failed tracks and saved
+// images are each named up to a few, the rest counted, so the box fits the screen.
+std::wstring GrabOutcomeText(const GrabOutcomeTexts& texts, const std::vector<TrackOutcome>& tracks, bool cancelled,
+                             const std::wstring& endedBy);
+
+// How many failed tracks or saved images the box names before it counts the rest.
+inline constexpr std::size_t kGrabNamedEntries = 4;
 
 }  // namespace app

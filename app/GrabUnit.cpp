@@ -1,5 +1,6 @@
 #include "GrabUnit.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "AppStrings.h"
@@ -12,6 +13,7 @@
 #include "sbCallBack.h"
 #include "sbClasses.h"
 #include "sbDeviceTexts.h"
+#include "sbErrors.h"
 #include "sbText.h"
 #include "sbTocReader.h"
 
@@ -51,13 +53,32 @@ std::wstring SystemErrorText(std::uint32_t code)
     return text;
 }
 
-// Why a track was not written: the system's words for its error, then the engine's own failure text.
+// Why a track was not saved: the system's words for its error, then the failure text.
 std::wstring TrackFailureReason(const TsbGrabTrack& track)
 {
     std::wstring reason = SystemErrorText(track.SystemError);
     if (!track.FailureText.empty())
-        reason += (reason.empty() ? L"" : L"\n") + AnsiToWide(track.FailureText);
+        reason += (reason.empty() ? L"" : L"\n") + Utf8ToWide(track.FailureText);
     return reason;
+}
+
+GrabOutcomeTexts LoadGrabOutcomeTexts()
+{
+    return {rt::LoadResString(&SGrabFailed),         rt::LoadResString(&SGrabCancelled),
+            rt::LoadResString(&SGrabTrackNotRead),   rt::LoadResString(&SGrabTrackFailed),
+            rt::LoadResString(&SGrabTrackNotCopied), rt::LoadResString(&SGrabMoreFailed),
+            rt::LoadResString(&SGrabSaved),          rt::LoadResString(&SGrabMoreSaved)};
+}
+
+// A message box ends at once while the application's quit waits in the queue: the quit waits until the box is
+// answered, and the application ends then.
+void ShowHoldingQuit(const std::wstring& text, ui::MsgDlgType type)
+{
+    MSG quit{};
+    const bool held = ::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+    ShowCenteredMessage(text, type, ui::mbOK);
+    if (held)
+        ::PostQuitMessage(static_cast<int>(quit.wParam));
 }
 
 }  // namespace
@@ -239,13 +260,23 @@ void TGrabForm::lvdevices2PropertiesChange()
     FBurner->DiscSizeInfo = device->DiscSizeInfo;
     FBurner->WriteModes = device->WriteModes;
     FBurner->DeviceName = device->DeviceName;
+    // The first failure is kept: a Start that finds no track to read tells it.
+    FTracksFailure.clear();
+    const auto keep = [this](const std::exception& e) {
+        if (FTracksFailure.empty())
+            FTracksFailure = Utf8ToWide(e.what());
+    };
     try {
         FBurner->PrepareGrabber();
+    } catch (const std::exception& e) {
+        keep(e);
     } catch (...) {
     }
     try {
         GrabDiscTracks->Clear();
         ReadTocTrackList(*GrabDiscTracks, *FBurner);
+    } catch (const std::exception& e) {
+        keep(e);
     } catch (...) {
     }
     ComboBox2.Clear();
@@ -295,7 +326,7 @@ void TGrabForm::cxButton5Click()
             FBurner->PrepareGrabber();
             openFailure.clear();
         } catch (const std::exception& e) {
-            openFailure = AnsiToWide(e.what());
+            openFailure = Utf8ToWide(e.what());
         }
     };
     FBurner->TransportType = ttSpti;
@@ -329,6 +360,15 @@ void TGrabForm::cxButton5Click()
 
     const std::vector<PlannedTrack> planned = PlanGrab(ComboBox2.ItemIndex(), GrabDiscTracks->Count(), edit5.Text(),
                                                        edit6.Text(), GrabTrackBaseName);
+    // Nothing to read (the disc's table of contents could not be read, or lists no track) is no finished grab.
+    if (planned.empty()) {
+        const std::wstring& why = !FTracksFailure.empty() ? FTracksFailure : openFailure;
+        cxProgressBar1.SetPosition(0);
+        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + L"\n\n" + rt::LoadResString(&SGrabContentsUnreadable) +
+                                L"\n" + (why.empty() ? rt::LoadResString(&SGrabNoTrackListed) : why),
+                            ui::MsgDlgType::Error, ui::mbOK);
+        return;
+    }
     // The engine takes names in the system code page: a name it cannot hold exactly is refused before anything is
     // read, so that no grab stops half-way for it.
     for (const PlannedTrack& track : planned) {
@@ -365,8 +405,10 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     }
     actions.Add()->Action = &grab;
 
-    // What the action raised: the drive not ready or not open, or a failed audio compression.
+    // What ended the run: the drive not ready or not open (an engine failure before any track), or an error of
+    // the program such as a progress handler that failed.
     std::wstring raised;
+    bool raisedByDrive = false;
     FBurner->ClearCancel();  // a stop asked of an earlier grab does not stop this one
     FCloseWhenStopped = false;
     {
@@ -377,8 +419,11 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
                 continue;
             try {
                 item->Action->RunAction(item);
+            } catch (const EsbError& e) {
+                raised = Utf8ToWide(e.what());
+                raisedByDrive = true;
             } catch (const std::exception& e) {
-                raised = AnsiToWide(e.what());
+                raised = Utf8ToWide(e.what());
             } catch (...) {
                 raised = L"?";
             }
@@ -387,36 +432,32 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     const bool cancelled = FBurner->Cancel();
     FBurner->ClearCancel();
 
-    // Finished only when every planned track was written whole.
-    // The first few failed tracks are named with their reasons, the rest counted (never just one), so the box fits
-    // the screen.
-    constexpr std::size_t kNamedFailures = 4;
-    std::vector<std::wstring> failed;
+    std::vector<TrackOutcome> outcomes;
     bool allGrabbed = raised.empty() && grab.FinalSuccess();
+    bool anyFailed = !raised.empty();
     for (std::int32_t i = 0; i < grab.GrabTrackList().Count(); ++i) {
         const TsbGrabTrack& track = *grab.GrabTrackList().Items(i);
         allGrabbed = allGrabbed && track.Grabbed;
-        if (track.Grabbed || (track.FailureText.empty() && track.SystemError == 0))
-            continue;
-        std::wstring line = FillIn(rt::LoadResString(&SGrabTrackFailed),
-                                   {std::to_wstring(track.TrackNumber), planned[static_cast<std::size_t>(i)].fileName});
-        if (const std::wstring reason = TrackFailureReason(track); !reason.empty())
-            line += L"\n" + reason;
-        failed.push_back(std::move(line));
+        anyFailed = anyFailed || track.Failure != gfNone;
+        outcomes.push_back({track.TrackNumber, planned[static_cast<std::size_t>(i)].fileName, track.Grabbed,
+                            track.Failure, track.Grabbed ? std::wstring() : TrackFailureReason(track)});
     }
-    const std::size_t named = failed.size() > kNamedFailures + 1 ? kNamedFailures : failed.size();
-    std::wstring failures;
-    for (std::size_t i = 0; i < named; ++i)
-        failures += L"\n\n" + failed[i];
-    if (named < failed.size())
-        failures += L"\n\n" + FillIn(rt::LoadResString(&SGrabMoreFailed), {std::to_wstring(failed.size() - named)});
-    if (!raised.empty()) {
-        failures += L"\n\n" + rt::LoadResString(&SGrabDriveFailed) + L"\n" +
-                    (openFailure.empty() ? raised : openFailure);
-    }
-    // A window closed during the grab ends the program once the grab has stopped: no message holds it up.
+    const bool anySaved = std::any_of(outcomes.begin(), outcomes.end(), [](const TrackOutcome& t) { return t.saved; });
+    std::wstring endedBy;
+    if (raisedByDrive)
+        endedBy = rt::LoadResString(&SGrabDriveFailed) + L"\n" + (openFailure.empty() ? raised : openFailure);
+    else if (!raised.empty())
+        endedBy = rt::LoadResString(&SGrabStoppedByError) + L"\n" + raised;
+    const std::wstring outcome = allGrabbed ? std::wstring()
+                                            : GrabOutcomeText(LoadGrabOutcomeTexts(), outcomes, cancelled, endedBy);
+    // A window closed (or the application asked to end) during the grab closes once the grab has stopped. Only
+    // what the user would otherwise not know holds it up: the images saved before the stop, or a failure.
     if (FCloseWhenStopped || ui::Application::Instance().Terminated()) {
         FCloseWhenStopped = false;
+        if (!allGrabbed && (anySaved || anyFailed)) {
+            cxProgressBar1.SetPosition(0);
+            ShowHoldingQuit(outcome, anyFailed ? ui::MsgDlgType::Error : ui::MsgDlgType::Information);
+        }
         if (MainForm && !ui::Application::Instance().Terminated())
             ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
         return;
@@ -427,13 +468,10 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
                             ui::mbOK);
         return;
     }
-    // A grab that did not finish claims no progress.
+    // A grab that did not finish claims no progress. A stop the user asked for is no failure.
     cxProgressBar1.SetPosition(0);
-    // A stop the user asked for is no failure; anything else unwritten says it failed, named or not.
-    if (cancelled && failures.empty())
-        ShowCenteredMessage(rt::LoadResString(&SGrabCancelled), ui::MsgDlgType::Information, ui::mbOK);
-    else
-        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + failures, ui::MsgDlgType::Error, ui::mbOK);
+    ShowCenteredMessage(outcome, anyFailed || !cancelled ? ui::MsgDlgType::Error : ui::MsgDlgType::Information,
+                        ui::mbOK);
 }
 
 void TGrabForm::CancelGrab(bool thenCloseMainWindow)
@@ -453,9 +491,18 @@ void TGrabForm::cxButton6Click()
 void TGrabForm::WriteProgressHandler(TObject*, std::int32_t APercent)
 {
     cxProgressBar1.SetPosition(ProgressPosition(APercent));
-    ui::Application::Instance().ProcessMessages();
+    HandleMessagesDuringGrab();
 }
 
-void TGrabForm::BufferStatusHandler(TObject*, std::int32_t) { ui::Application::Instance().ProcessMessages(); }
+void TGrabForm::BufferStatusHandler(TObject*, std::int32_t) { HandleMessagesDuringGrab(); }
+
+void TGrabForm::HandleMessagesDuringGrab()
+{
+    auto& application = ui::Application::Instance();
+    application.ProcessMessages();
+    // The application was asked to end (the launcher's Exit, for one): the grab stops as for a closed window.
+    if (application.Terminated())
+        CancelGrab();
+}
 
 }  // namespace app

@@ -74,7 +74,8 @@ public:
     // it has stopped. Without a running grab, does nothing.
     void CancelGrab(bool thenCloseMainWindow = false);
 
-    // The engine's progress during a grab; both keep the window alive by handling pending messages.
+    // The engine's progress during a grab; both keep the window alive by handling pending messages, and stop the
+    // grab before its next track once the application was asked to end.
     void WriteProgressHandler(TObject* Sender, std::int32_t APercent);
     void BufferStatusHandler(TObject* Sender, std::int32_t ABufferStatusPercent);
     void ActionEvent(TObject*, const std::string&, TsbLogItemType) {}
@@ -86,8 +87,10 @@ private:
     class BusyScope;
     // The device behind the chosen line of the drive list, or null when no listed drive is chosen.
     TsbDeviceItem* ChosenDevice() const;
-    // Reads the planned tracks; says how it went (finished, failed with what and why, or cancelled).
+    // Reads the planned tracks; says how it went: finished, or failed or cancelled with what failed and why and
+    // which images were saved.
     void Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure);
+    void HandleMessagesDuringGrab();
 
     std::unique_ptr<TsbBurner> FBurner;
     // True while a search or a grab of the page runs: its inputs are disabled then, and its handlers ignore what
@@ -96,6 +99,7 @@ private:
     bool FGrabbing = false;
     bool FCloseWhenStopped = false;  // the main window was closed during the grab
     bool FProgressAttached = false;  // the callback bridge's events point at this page
+    std::wstring FTracksFailure;     // why the chosen drive's tracks could not be read, if they could not
 };
 
 // The page of this process, once the main window has created it.

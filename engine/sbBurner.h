@@ -23,7 +23,7 @@ public:
     TsbBurner& operator=(const TsbBurner&) = delete;
 
     // Fields read and written directly (the properties of the same names).
-    std::string Message;  // the last failure text or information line
+    std::string Message;  // the last failure text or information line (UTF-8)
     SCSI_DEVICE_ADDRESS SCSIInfo{};
     TsbFileSystem FileSystem;
     TsbTransportType TransportType = ttSpti;

@@ -4,7 +4,9 @@
 #include "sbText.h"
 
 #include <cstring>
+#include <exception>
 #include <string>
+#include <utility>
 
 TsbCallBackEventer* sbCallBackEventer = nullptr;
 bool sbGrabbing = false;
@@ -64,6 +66,30 @@ void DoneCallBackEventer()
 
 namespace {
 
+// A handler's failure, kept for the thread whose engine call is running (see TakeHandlerFailure).
+thread_local std::exception_ptr tHandlerFailure;
+
+// Raises an event unless a handler of this thread already failed during the running engine call.
+template <class Raise>
+void RaiseEvent(Raise&& raise)
+{
+    if (sbCallBackEventer && !tHandlerFailure)
+        raise(*sbCallBackEventer);
+}
+
+// Keeps the first failure of a handler for the calling side; the engine call carries on without events.
+void KeepHandlerFailure()
+{
+    if (!tHandlerFailure)
+        tHandlerFailure = std::current_exception();
+}
+
+}  // namespace
+
+std::exception_ptr TakeHandlerFailure() { return std::exchange(tHandlerFailure, nullptr); }
+
+namespace {
+
 // Numbers 11 and 12: the percentage in 64-bit signed arithmetic, wrapping as the engine's own counters do.
 void Progress(const void* TotalPtr, const void* DonePtr)
 {
@@ -80,8 +106,7 @@ void Progress(const void* TotalPtr, const void* DonePtr)
     if (percent == sbLastPercent)
         return;
     sbLastPercent = percent;
-    if (sbCallBackEventer)
-        sbCallBackEventer->DoWriteProgress(static_cast<std::int32_t>(percent));
+    RaiseEvent([&](TsbCallBackEventer& e) { e.DoWriteProgress(static_cast<std::int32_t>(percent)); });
 }
 
 // Number 13: the filled part of the buffer in percent, in 32-bit unsigned arithmetic.
@@ -95,19 +120,19 @@ void BufferStatus(const void* SizePtr, const void* FreePtr)
     if (size == 0)
         return;
     const std::uint32_t filled = 100u - (free * 100u) / size;
-    if (sbCallBackEventer)
-        sbCallBackEventer->DoBufferStatus(static_cast<std::int32_t>(filled));
+    RaiseEvent([&](TsbCallBackEventer& e) { e.DoBufferStatus(static_cast<std::int32_t>(filled)); });
 }
 
 void FileTreeNode(std::uint32_t Number, void* Context, void* Param1, void* Param2)
 {
     const std::string name = Param1 ? static_cast<const char*>(Param1) : "";
-    if (sbCallBackEventer) {
+    // The engine's count follows its tree whether or not the event reaches a handler.
+    RaiseEvent([&](TsbCallBackEventer& e) {
         if (Number == 0)
-            sbCallBackEventer->DoFileTreeAdd(name, Param2);
+            e.DoFileTreeAdd(name, Param2);
         else
-            sbCallBackEventer->DoFileTreeRemove(name, Param2);
-    }
+            e.DoFileTreeRemove(name, Param2);
+    });
     if (auto* count = static_cast<std::int32_t*>(Context)) {
         std::int32_t value;
         std::memcpy(&value, count, sizeof value);
@@ -233,7 +258,7 @@ void DeviceReported(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, con
 
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2)
 {
-    // Nothing may unwind into the engine's frames: a failing handler ends here.
+    // Nothing may unwind into the engine's frames: a failing handler is kept for the calling side.
     try {
         switch (Number) {
         case 0:
@@ -265,6 +290,7 @@ void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, vo
             break;
         }
     } catch (...) {
+        KeepHandlerFailure();
     }
 }
 
@@ -273,9 +299,10 @@ void VDCALL GrabberCallback(std::uint32_t, void*, void*, void*) {}
 std::int32_t VDCALL DuzeDeruCallback(std::int32_t Kind, std::int32_t Percent, void*)
 {
     try {
-        if (Kind == 1 && sbCallBackEventer)
-            sbCallBackEventer->DoBufferStatus(Percent);
+        if (Kind == 1)
+            RaiseEvent([&](TsbCallBackEventer& e) { e.DoBufferStatus(Percent); });
     } catch (...) {
+        KeepHandlerFailure();
     }
     return 0;
 }

@@ -2,6 +2,11 @@
 //
 // The engine calls EngineCallback from inside its own calls, on the calling thread; the events are raised there.
 // sbLastPercent, sbGrabbing and the event handlers are plain variables: only the user-interface thread uses them.
+//
+// Nothing may unwind through the engine's frames, so the callbacks catch what a handler raises. They keep it for
+// the thread that made the engine call, which raises it again once the call has returned (TakeHandlerFailure):
+// a failing handler fails the operation instead of vanishing. While a failure is kept, the callbacks raise no
+// further events on that thread.
 #pragma once
 
 #include "VeraDive.h"
@@ -10,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 
 class TsbCallBackEventer : public TPersistent {
 public:
@@ -43,6 +49,10 @@ void DoneCallBackEventer();
 // number 10 does nothing.
 using TsbDeviceReport = void (*)(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, const char* Name);
 extern TsbDeviceReport sbDeviceReport;
+
+// What a handler raised inside a callback on this thread since the last call, or null; taking it forgets it.
+// Whoever makes an engine call that reports through the callbacks takes it after the call and raises it.
+std::exception_ptr TakeHandlerFailure();
 
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2);
 // The device probe's callback: ignores everything.

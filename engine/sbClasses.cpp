@@ -137,6 +137,17 @@ std::string Sb(int Id) { return LoadSbString(Id); }
 #define SB_STD(b) (b).CdvdBurnerGrabber, (b).ExceptionText.data(), EXCEPTION_TEXT_SIZE, (b).SystemErrorPtr(), \
                   &(b).CDBFailureInformation
 
+// What a handler of the engine's reports raised during the engine call just made, logged and raised again here,
+// past the engine's frames.
+void RaiseHandlerFailure(const char* Function)
+{
+    if (const std::exception_ptr failure = TakeHandlerFailure()) {
+        sbLog(std::string("A handler of the engine's reports failed during ") + Function + ": " +
+              ExceptionMessage(failure));
+        std::rethrow_exception(failure);
+    }
+}
+
 std::string ExecutablePath()
 {
     char path[MAX_PATH + 1] = {};
@@ -258,8 +269,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE, &FTrackInformation);
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", false);
         const ::TRACK_INFORMATION t = FTrackInformation;
-        // The number sign of this text is the system code page's own letter.
-        Result(b, FormatText("Track Blank: %s, NWA valid: %s, free LBs %d, track " + WideToAnsi(L"\u0105") + " %d",
+        Result(b, FormatText("Track Blank: %s, NWA valid: %s, free LBs %d, track ą %d",
                              {YesNo(t.m__BOOLEAN__IsBlank), YesNo(t.m__BOOLEAN__IsNextWritableAddressValid),
                               std::int64_t{t.m__LONG__FreeLBs}, std::int64_t{t.m__UCHAR__TrackNumber}}));
         break;
@@ -281,7 +291,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_BUILDING_ISO));
         if (b.FileSystem.EnabledEIT && !b.FileSystem.BootImage.empty()) {
-            sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + b.FileSystem.BootImage);
+            sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + AnsiToUtf8(b.FileSystem.BootImage));
             b.sbException = VeraDive_ISO9660JolietFileTree_SetBootImage(
                 tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                 b.SystemErrorPtr());
@@ -317,33 +327,85 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
 
 namespace {
 
-// A file as it was before the engine wrote it: a failed write may leave a partial file behind, which must not
-// pass for an image, while a file the engine never touched is the user's and stays.
-struct FileStamp {
-    bool exists = false;
-    WIN32_FILE_ATTRIBUTE_DATA data{};
+// A track's image is written under a name of its own in the target's folder and takes the target's name only
+// once the track was read whole: a failed read never costs the image of that name that was there before.
+class StagedImage {
+public:
+    // Reserves the name (the system creates the empty file); on failure Ok is false and Error tells why.
+    explicit StagedImage(const std::string& Target) : target_(Target)
+    {
+        std::string folder = ExtractFilePathAnsi(Target);
+        if (folder.empty())
+            folder = ".";
+        char name[MAX_PATH + 1] = {};
+        if (GetTempFileNameA(folder.c_str(), "cvt", 0, name) == 0) {
+            error_ = GetLastError();
+            // For a folder that is not there the system answers "invalid folder name"; its lookup says why.
+            if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+                error_ = GetLastError();
+            folder_ = folder;
+            return;
+        }
+        path_ = name;
+    }
+    // The staged file goes unless it took the target's name.
+    ~StagedImage() { Discard(); }
+    StagedImage(const StagedImage&) = delete;
+    StagedImage& operator=(const StagedImage&) = delete;
+
+    bool Ok() const { return !path_.empty(); }
+    const std::string& Path() const { return path_; }
+    std::uint32_t Error() const { return error_; }
+    // Why no name could be reserved (UTF-8).
+    std::string Failure() const
+    {
+        return "Cannot create a file in " + AnsiToUtf8(folder_) + ", status " +
+               std::to_string(static_cast<std::int32_t>(error_));
+    }
+
+    // Moves the staged file over the target; false, with Error set, when the system refuses.
+    bool Commit()
+    {
+        if (!MoveFileExA(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            error_ = GetLastError();
+            return false;
+        }
+        sbLog("Image saved: " + AnsiToUtf8(target_));
+        path_.clear();
+        return true;
+    }
+    std::string CommitFailure() const
+    {
+        return "Cannot give " + AnsiToUtf8(path_) + " the name " + AnsiToUtf8(target_) + ", status " +
+               std::to_string(static_cast<std::int32_t>(error_));
+    }
+    void Discard()
+    {
+        if (!path_.empty())
+            DeleteFileA(path_.c_str());
+        path_.clear();
+    }
+
+private:
+    std::string target_, path_, folder_;
+    std::uint32_t error_ = 0;
 };
 
-FileStamp StampOf(const std::string& Path)
-{
-    FileStamp stamp;
-    stamp.exists = !Path.empty() && GetFileAttributesExA(Path.c_str(), GetFileExInfoStandard, &stamp.data);
-    return stamp;
-}
-
-void RemoveLeftBehind(const std::string& Path, const FileStamp& Before)
-{
-    const FileStamp now = StampOf(Path);
-    if (!now.exists || (now.data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return;
-    const bool untouched = Before.exists && now.data.nFileSizeLow == Before.data.nFileSizeLow &&
-                           now.data.nFileSizeHigh == Before.data.nFileSizeHigh &&
-                           CompareFileTime(&now.data.ftLastWriteTime, &Before.data.ftLastWriteTime) == 0;
-    if (untouched)
-        return;
-    if (DeleteFileA(Path.c_str()))
-        sbLog("Incomplete file deleted: " + Path);
-}
+// An audio track's wave file, and the empty file the system made to reserve its name: both go whatever happens.
+struct WaveFile {
+    std::string name;
+    std::wstring reserve;
+    ~WaveFile() { Remove(); }
+    void Remove()
+    {
+        if (!name.empty())
+            DeleteFileA(name.c_str());
+        if (!reserve.empty())
+            DeleteFileW(reserve.c_str());
+        name.clear();
+        reserve.clear();
+    }
+};
 
 }  // namespace
 
@@ -359,6 +421,15 @@ TsbGrabAction::~TsbGrabAction()
     list.reset();
 }
 
+void TsbGrabAction::TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text,
+                                std::uint32_t SystemError)
+{
+    FFinalSuccess = false;
+    Track.Failure = Side;
+    Track.FailureText = Text;
+    Track.SystemError = SystemError;
+}
+
 void TsbGrabAction::RunAction(TsbActionItem* ASender)
 {
     for (std::int32_t i = 0; i < FGrabTrackList->Count(); ++i) {
@@ -366,6 +437,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         track.Grabbed = false;
         track.FailureText.clear();
         track.SystemError = 0;
+        track.Failure = gfNone;
     }
     TsbStagedAction::RunAction(ASender);
     TsbBurner& b = Burner();
@@ -373,6 +445,14 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
     sbGrabbing = true;
     VeraDive_SetFastReadTOC(1);
     VeraDive_GetFastReadTOC();
+    const auto raiseHandlerFailure = [this](const char* Function) {
+        try {
+            RaiseHandlerFailure(Function);
+        } catch (...) {
+            FFinalSuccess = false;
+            throw;
+        }
+    };
     const std::int32_t count = FGrabTrackList->Count();
     for (std::int32_t i = 0; i < count; ++i) {
         TsbGrabTrack& track = *FGrabTrackList->Items(i);
@@ -381,64 +461,70 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
             DoActionEvent("Grabbing canceled!", litWarning);
             break;
         }
-        const bool audio = track.TrackType == ttAudio;
-        std::wstring tempFile;
-        std::string outputName = track.FileName;
-        if (audio) {
-            tempFile = MakeTempFileName(L"sb");
-            if (tempFile.empty()) {
-                b.Message = "Cannot create a temporary file for track " + std::to_string(track.TrackNumber);
-                sbLog(b.Message);
-                FFinalSuccess = false;
-                track.FailureText = b.Message;
-                throw EsbError(b.Message);
-            }
-            outputName = WideToAnsi(tempFile) + ".wav";
-        }
         const std::string number = std::to_string(track.TrackNumber);
-        sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + track.FileName);
-        DoActionEvent("Grabbing Track # " + number, litInfo);
-        const FileStamp before = StampOf(track.FileName);
-        b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(track.TrackNumber & 0xFF),
-                                                             outputName.c_str(), 1, 1, 0, 1);
-        const bool read = b.sbException == EN_SUCCESS;
-        if (!read) {
-            b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
-            FFinalSuccess = false;
-            track.FailureText = b.Message;
-            track.SystemError = b.SystemError;
-            if (!audio)
-                RemoveLeftBehind(track.FileName, before);
-        } else if (sbCallBackEventer) {
-            sbCallBackEventer->DoWriteProgress(100);
-        }
-        if (!audio) {
-            track.Grabbed = read;
+        const std::string target = AnsiToUtf8(track.FileName);
+        StagedImage staged(track.FileName);
+        if (!staged.Ok()) {
+            b.Message = staged.Failure();
+            sbLog(b.Message);
+            TrackFailed(track, gfWrite, b.Message, staged.Error());
             continue;
         }
-        if (sbCallBackEventer)
-            sbCallBackEventer->DoBufferStatus(0);
-        sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + outputName + " -> " + track.FileName +
-              " with compression: " + std::to_string(b.CompressOptions));
-        b.sbException = VeraDive_DuzeDeru_UncompressedFileCompress(outputName.c_str(), track.FileName.c_str(), 176400,
-                                                                   DuzeDeruCallback, this, b.CompressOptions);
-        // The wave file and the empty file the system made to reserve its name.
-        DeleteFileA(outputName.c_str());
-        DeleteFileW(tempFile.c_str());
-        if (b.sbException != EN_SUCCESS) {
-            b.Message = FormatText("VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception %d",
-                                   {std::int64_t{b.sbException}});
-            sbLog(b.Message);
-            FFinalSuccess = false;
-            track.FailureText = b.Message;
-            track.SystemError = 0;
-            RemoveLeftBehind(track.FileName, before);
-            throw EsbError(b.Message);
+        const bool audio = track.TrackType == ttAudio;
+        // An audio track is read into a wave file in the temporary folder and compressed into the staged image.
+        WaveFile wave;
+        std::string outputName = staged.Path();
+        if (audio) {
+            wave.reserve = MakeTempFileName(L"sb");
+            if (wave.reserve.empty()) {
+                b.Message = "Cannot create a temporary file for track " + number;
+                sbLog(b.Message);
+                TrackFailed(track, gfWrite, b.Message, 0);
+                throw EsbError(b.Message);
+            }
+            wave.name = outputName = WideToAnsi(wave.reserve) + ".wav";
         }
-        // A track that could not be read compresses into no sound worth keeping.
-        if (!read)
-            RemoveLeftBehind(track.FileName, before);
-        track.Grabbed = read;
+        sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + target);
+        DoActionEvent("Grabbing Track # " + number, litInfo);
+        b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(track.TrackNumber & 0xFF),
+                                                             outputName.c_str(), 1, 1, 0, 1);
+        const EXCEPTION_NUMBER readResult = b.sbException;
+        raiseHandlerFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
+        if (readResult != EN_SUCCESS) {
+            b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
+            TrackFailed(track, GrabFailureOf(readResult), b.Message, b.SystemError);
+        } else if (audio && sbCallBackEventer) {
+            sbCallBackEventer->DoWriteProgress(100);
+        }
+        if (audio) {
+            if (sbCallBackEventer)
+                sbCallBackEventer->DoBufferStatus(0);
+            sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + AnsiToUtf8(outputName) + " -> " + target +
+                  " with compression: " + std::to_string(b.CompressOptions));
+            b.sbException = VeraDive_DuzeDeru_UncompressedFileCompress(
+                outputName.c_str(), staged.Path().c_str(), 176400, DuzeDeruCallback, this, b.CompressOptions);
+            wave.Remove();
+            raiseHandlerFailure("VeraDive_DuzeDeru_UncompressedFileCompress");
+            if (b.sbException != EN_SUCCESS) {
+                b.Message = FormatText("VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception %d",
+                                       {std::int64_t{b.sbException}});
+                sbLog(b.Message);
+                TrackFailed(track, gfOther, b.Message, 0);
+                throw EsbError(b.Message);
+            }
+        }
+        // A track that could not be read leaves the file of its name as it was.
+        if (readResult != EN_SUCCESS)
+            continue;
+        if (!staged.Commit()) {
+            b.Message = staged.CommitFailure();
+            sbLog(b.Message);
+            TrackFailed(track, gfWrite, b.Message, staged.Error());
+            continue;
+        }
+        track.Grabbed = true;
+        if (!audio && sbCallBackEventer)
+            sbCallBackEventer->DoWriteProgress(100);
     }
     DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
     if (Eject)
@@ -548,6 +634,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
     // Keeps the result; a failure ends the mode with its text in Message and the log.
     const auto kept = [&](EXCEPTION_NUMBER Result) {
         b.sbException = Result;
+        RaiseHandlerFailure(call.failure);
         if (Result == EN_SUCCESS)
             return true;
         b.SetFailure(call.failure);
@@ -611,7 +698,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
         for (std::size_t i = 0; i < files.size(); ++i) {
             char(&field)[LAYOUT_FILE_NAME_SIZE] = session->m__SESSION_LAYOUT_ENTRY[i].m__CHAR__FileName;
             if (files[i].size() >= sizeof field) {
-                Refuse(b, "File name too long for a session: " + files[i]);
+                Refuse(b, "File name too long for a session: " + AnsiToUtf8(files[i]));
                 return;
             }
             files[i].copy(field, files[i].size());
@@ -684,6 +771,7 @@ void TsbEraseThread::Execute()
               (full ? "ERASE_TYPE_BLANK_DISC_FULL" : "ERASE_TYPE_BLANK_DISC_FAST"));
         b.sbException = VeraDive_CdvdBurnerGrabber_Blank(
             SB_STD(b), full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
+        RaiseHandlerFailure("VeraDive_CdvdBurnerGrabber_Blank");
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs("VeraDive_CdvdBurnerGrabber_Blank");
             throw EsbError(b.Message);

@@ -125,11 +125,16 @@ public:
     TsbGrabTrackList& GrabTrackList() { return *FGrabTrackList; }
     bool Eject = false;  // eject the disc after the last track
 
-    // Tests that the drive is ready (raising when it is not), then reads every listed track into its file.
-    // A track that fails is logged and the next one is read; a failed audio compression raises.
+    // Tests that the drive is ready (raising when it is not), then reads every listed track into its file. Each
+    // track is written under a temporary name in its folder and takes its own name, replacing a file of that name,
+    // only once it was read whole. A track that fails is logged, its file of that name left as it was, and the
+    // next one is read; a failed audio compression raises, and so does a handler of the engine's progress reports
+    // that failed during a read (with its own error, once the read has returned).
     void RunAction(TsbActionItem* ASender) override;
 
 private:
+    void TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text, std::uint32_t SystemError);
+
     std::unique_ptr<TsbGrabTrackList> FGrabTrackList;
 };
 

@@ -7,3 +7,31 @@ TsbDeviceItem::TsbDeviceItem(TObject* Collection) : FCollection(Collection)
     InitWriteModes(WriteModes);
     InitDVDRPC(DVDRPC);
 }
+
+TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result)
+{
+    switch (Result) {
+    case EN_SUCCESS:
+        return gfNone;
+    case EN_SCSI_TRANSPORT_FAILED:
+    case EN_SCSI_DEVICE_BUSY:
+    case EN_SCSI_CDB_FAILED:
+    case EN_SCSI_DEVICE_INVALID_TYPE:
+    case EN_INVALID_RESPONSE:
+    case EN_ERROR_RECOVERY_FAILED:
+    case EN_UNRECOGNIZED_MEDIA:
+    case EN_GENERAL_SEEK_ERROR:
+    case EN_GENERAL_READ_ERROR:
+    case EN_ILLEGAL_OPERATION_FOR_TRACK:
+    case EN_UNSUPPORTED_READ_MODE:
+    case EN_DEVICE_SHARING_VIOLATION:
+        return gfRead;
+    case EN_SYSTEM_CALL_FAILED:
+    case EN_SYSTEM_CALL_FAILED_EX:
+    case EN_PATH_TOO_LONG:
+    case EN_FILE_TOO_BIG:
+        return gfWrite;
+    default:
+        return gfOther;
+    }
+}

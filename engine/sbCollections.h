@@ -114,6 +114,14 @@ private:
 class TsbTrackList : public TsbCollection<TsbTrack> {};
 
 // One track a grab reads into a file.
+// Where a track's grab failed: reading the disc, writing the image file, or elsewhere (the engine's answer does
+// not tell, or an audio compression failed).
+enum TsbGrabFailure : std::uint8_t { gfNone, gfRead, gfWrite, gfOther };
+
+// The side an engine result of a track read names: the drive's and the disc's failures are the read's; the
+// engine reports its own file's failures as failed system calls and paths or files it cannot take.
+TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result);
+
 class TsbGrabTrack : public TObject {
 public:
     explicit TsbGrabTrack(TObject* Collection) : FCollection(Collection) {}
@@ -122,12 +130,13 @@ public:
     std::string FileName;
     TsbTrackType TrackType = ttData;
 
-    // The outcome of the last grab run: Grabbed once FileName holds the whole track. A track that failed has the
-    // engine's failure text and the system's error code here; a track the run never reached (cancelled, or the
-    // drive not ready) has neither.
+    // The outcome of the last grab run: Grabbed once FileName holds the whole track. A track that failed has its
+    // failure text (UTF-8), the system's error code and the side that failed here; a track the run never reached
+    // (cancelled, or the drive not ready) has none of them.
     bool Grabbed = false;
     std::string FailureText;
     std::uint32_t SystemError = 0;
+    TsbGrabFailure Failure = gfNone;
 
     TObject* Collection() const { return FCollection; }
 

@@ -291,6 +291,15 @@ void TsbDeviceFinder::FinderThreadDone()
 
 void TsbDeviceFinder::FindDevices(bool AWithProgress)
 {
+    // The wait handles messages, and one of them may ask this finder for a search again: that search would free
+    // the running search's worker and fill the same list. It is refused instead.
+    if (FSearching)
+        throw EsbException("A device search of this finder is running already");
+    FSearching = true;
+    struct Searching {
+        bool& flag;
+        ~Searching() { flag = false; }
+    } searching{FSearching};
     auto& app = ui::Application::Instance();
     std::unique_ptr<TfrmOperationProgress> window;
     if (AWithProgress)

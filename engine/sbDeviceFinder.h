@@ -61,7 +61,8 @@ public:
     // the application terminates, or after 60 rounds of 100 ms; the list then holds the drives whose report had
     // ended, and a worker still probing is told to stop and let go of. AWithProgress shows the progress window
     // ("Scanning devices", the progress caption, Cancel) for the search; its search starts uncancelled. A worker
-    // that cannot be started raises EsbException and leaves the list empty.
+    // that cannot be started raises EsbException and leaves the list empty. A search asked for while this finder's
+    // search waits (from a message handled in the wait) raises EsbException and changes nothing.
     void FindDevices(bool AWithProgress);
     // The progress window's Cancel: reports still running or to come add no drive.
     void CancelFind();
@@ -77,6 +78,7 @@ private:
     std::uintptr_t FFinderThreadHandle = INVALID_HANDLE_BITS;
     std::unique_ptr<TsbDeviceList> FDeviceList;
     std::wstring FProgressCaption;
+    bool FSearching = false;
 };
 
 // The program's end: waits a little for workers that were let go of, then, should one still hang in a drive, ends

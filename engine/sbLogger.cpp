@@ -81,7 +81,8 @@ void TsbLogger::WriteLine(const std::string& AMessage)
     SYSTEMTIME now;
     GetLocalTime(&now);
     AppendLineToFile(LogFileNameLocked(),
-                     FormatLogLine(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, FTimeSeparator, AMessage));
+                     FormatLogLine(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, FTimeSeparator, AMessage),
+                     SB_LOG_PREAMBLE);
 }
 
 void InitLogger() { sbLogger = new TsbLogger; }

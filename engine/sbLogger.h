@@ -1,6 +1,8 @@
 // The process-wide log writer of the engine binding. Logging is off unless the engine vendor's registry switch
 // says otherwise (read once, at creation); then every line is appended to "<executable name>.log" beside the
-// executable, as "hh:nn:ss.zzz: text", the file opened and closed for each line.
+// executable, as "hh:nn:ss.zzz: text", the file opened and closed for each line. The file is UTF-8, as the
+// binding's messages are, with a byte-order mark when it is created, so that editors read it as UTF-8 whatever
+// the machine's code page.
 #pragma once
 
 #include "sbTypes2.h"
@@ -25,7 +27,7 @@ public:
 
     // Computed on first use and kept for the life of the process.
     std::string LogFileName();
-    // Appends one line when enabled; ALevel has no effect. Safe to call from several threads at once.
+    // Appends one line (UTF-8) when enabled; ALevel has no effect. Safe to call from several threads at once.
     void Log(const std::string& AMessage, std::int32_t ALevel = 0)
     {
         (void)ALevel;
@@ -52,6 +54,9 @@ extern TsbLogger* sbLogger;  // set between InitLogger and DoneLogger
 // Start-up and shut-down steps of the log writer: the first of the program's own start-up steps.
 void InitLogger();
 void DoneLogger();
+
+// The mark a new log file starts with.
+constexpr const char* SB_LOG_PREAMBLE = "\xEF\xBB\xBF";
 
 // Logs through sbLogger when it exists (level 0).
 void sbLog(const std::string& AMessage);

@@ -117,8 +117,8 @@ std::string EngineFailureText(const char* Name, std::int32_t Exception, std::uin
 std::string EngineFailureTextAs(std::string_view Head, std::int32_t Exception, std::uint32_t SystemError,
                                 const char* ExceptionText, std::size_t ExceptionTextSize)
 {
-    return FailureHead(Head, Exception, SystemError) + ", text \"" + CharArrayToText(ExceptionText, ExceptionTextSize) +
-           "\"";
+    return FailureHead(Head, Exception, SystemError) + ", text \"" +
+           AnsiToUtf8(CharArrayToText(ExceptionText, ExceptionTextSize)) + "\"";
 }
 
 std::string RedeZidiFailureText(const char* Name, std::int32_t Exception, std::uint32_t SystemError)

@@ -1,4 +1,7 @@
-// Text and file routines of the engine binding. Texts are ANSI byte strings in the system code page.
+// Text and file routines of the engine binding. Texts exchanged with the engine (file and device names, labels,
+// its exception texts) are ANSI byte strings in the system code page. The binding's own messages (the engine
+// object's Message, action messages, the errors it raises, log lines) are UTF-8, so that they hold every letter
+// whatever the code page: an engine text that goes into a message is converted with AnsiToUtf8.
 //
 // The pure routines are in sbText.cpp. The few that depend on the system (locale-aware case, code-page
 // conversions, the string table, files) are declared here too and live in sbTextWin.cpp; the native build
@@ -62,8 +65,11 @@ std::int32_t StrToIntDef(std::string_view S, std::int32_t Default);
 bool SameTextAnsi(const std::string& A, const std::string& B);
 // A text of the program's string table (empty when it has none with that number).
 std::string LoadSbString(int Id);
-// Appends Line and CR LF, creating the file when missing; a line that cannot be written is lost silently.
-void AppendLineToFile(const std::string& FileName, const std::string& Line);
+// Appends Line and CR LF, creating the file when missing (then Preamble goes first); a line that cannot be
+// written is lost silently.
+void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble = {});
+// An engine text as UTF-8 (characters the code page maps are kept, the rest come back as question marks).
+std::string AnsiToUtf8(const std::string& S);
 // The current local date and time as the user's short date, a space and the user's long time.
 std::u16string LocalDateTimeText();
 
@@ -71,6 +77,8 @@ std::u16string LocalDateTimeText();
 // Conversions through the system ANSI code page; characters it lacks come back as question marks.
 std::wstring AnsiToWide(const std::string& S);
 std::string WideToAnsi(const std::wstring& S);
+// A message of the binding (UTF-8) for the user interface.
+std::wstring Utf8ToWide(const std::string& S);
 // The engine takes file names in the system code page. True, with Ansi set, when S converts to it exactly: false
 // for a character the code page lacks or one it would replace by a look-alike (such as a full-width letter), since
 // such a name could name another file. An empty text converts to the empty text.

@@ -25,17 +25,20 @@ std::string LoadSbString(int Id)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-void AppendLineToFile(const std::string& FileName, const std::string& Line)
+void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble)
 {
-    // One write per line, so concurrent writers (other processes included) never split a line.
-    std::string data;
-    data.reserve(Line.size() + 2);
-    data += Line;
-    data += "\r\n";
     HANDLE f = CreateFileA(FileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return;
+    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
+    // One write per line, so concurrent writers (other processes included) never split a line.
+    std::string data;
+    data.reserve(Preamble.size() + Line.size() + 2);
+    if (created)
+        data += Preamble;
+    data += Line;
+    data += "\r\n";
     DWORD written = 0;
     WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
     CloseHandle(f);
@@ -50,25 +53,37 @@ std::u16string LocalDateTimeText()
     return std::u16string(text.begin(), text.end());
 }
 
-std::wstring AnsiToWide(const std::string& S)
+namespace {
+
+std::wstring ToWide(UINT CodePage, const std::string& S)
 {
     if (S.empty())
         return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
+    const int n = MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
     std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, S.data(), static_cast<int>(S.size()), w.data(), n);
+    MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), w.data(), n);
     return w;
 }
 
-std::string WideToAnsi(const std::wstring& S)
+std::string FromWide(UINT CodePage, const std::wstring& S)
 {
     if (S.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_ACP, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
+    const int n = WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
     std::string a(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, S.data(), static_cast<int>(S.size()), a.data(), n, nullptr, nullptr);
+    WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), a.data(), n, nullptr, nullptr);
     return a;
 }
+
+}  // namespace
+
+std::wstring AnsiToWide(const std::string& S) { return ToWide(CP_ACP, S); }
+
+std::string WideToAnsi(const std::wstring& S) { return FromWide(CP_ACP, S); }
+
+std::string AnsiToUtf8(const std::string& S) { return FromWide(CP_UTF8, ToWide(CP_ACP, S)); }
+
+std::wstring Utf8ToWide(const std::string& S) { return ToWide(CP_UTF8, S); }
 
 bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi)
 {

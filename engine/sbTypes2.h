@@ -238,4 +238,5 @@ using TsbWriteProgressEvent = std::function<void(TObject* Sender, std::int32_t A
 using TsbBufferStatusEvent = std::function<void(TObject* Sender, std::int32_t ABufferStatusPercent)>;
 using TsbAllowCancelWriteEvent = std::function<void(TObject* Sender, bool Allow)>;
 using TsbFoundDeviceEvent = std::function<void(TObject* Sender, const std::string& AProduct)>;
+// AMessage is UTF-8, as every message of the binding.
 using TsbActionEvent = std::function<void(TObject* Sender, const std::string& AMessage, TsbLogItemType AItemType)>;

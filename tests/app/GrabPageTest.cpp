@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,13 +106,14 @@ protected:
             << disc;
     }
     // A DVD of three data tracks of 4, 3 and 2 sectors over an image whose bytes differ from sector to sector.
-    void DescribeThreeTracks()
+    // `more`: further settings of the drive.
+    void DescribeThreeTracks(const std::string& more = "")
     {
         std::string data(9 * kSector, '\0');
         for (std::size_t i = 0; i < data.size(); ++i)
             data[i] = static_cast<char>(i / kSector * 31 + i % 251);
         std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-        Describe("disc = dvdrom " + image.string() + "\ntracks = data 4, data 3, data\n");
+        Describe("disc = dvdrom " + image.string() + "\ntracks = data 4, data 3, data\n" + more);
     }
     std::string Track(int first, int count) const
     {
@@ -270,10 +272,14 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
     const Case cases[] = {
         {"a folder that does not exist", 0, missing, L"", nullptr,
          {L"Image grabbing failed.", L"Track 1 could not be written to " + missing + L"\\CVTrack1.iso.",
-          L"Track 3 could not be written to", L"CreateFile(", L"status 3"}},
+          L"Track 3 could not be written to", L"Cannot create a file in " + missing + L"\\"}},
         {"a read error", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=28,23,Unrecovered read error",
-         {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
+         {L"Image grabbing failed.",
+          L"Track 2 could not be read from the disc; " + (folder / "image.iso").wstring() + L" was not saved.",
           L"\"Unrecovered read error\""}},
+        {"a file the engine cannot write", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,112,Disk full",
+         {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
+          L"\"Disk full\""}},
         {"a name the code page cannot hold", 1, L"", L"\uff44isc.iso", nullptr,
          {L"Image grabbing failed.", L"The file name " + (folder / L"\uff44isc.iso").wstring() + L" cannot be used"}},
         {"a name in another script", 0, L"", L"", nullptr, {L"\u65e5\u672c1.iso cannot be used"}},
@@ -296,6 +302,9 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         for (const std::wstring& part : c.saying)
             EXPECT_NE(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
         EXPECT_EQ(said.find(L"finished"), std::wstring::npos) << c.what;
+        EXPECT_EQ(said.find(L"could not be read from the disc") != std::wstring::npos,
+                  said.find(L"Unrecovered") != std::wstring::npos)
+            << c.what << ": only the disc's failure says the track could not be read";
         EXPECT_NE(page.cxProgressBar1.Position(), 100) << c.what;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << c.what << ": only the description and the image";
         EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << c.what;
@@ -312,30 +321,82 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
     const std::wstring said = Start(page);
     EXPECT_NE(said.find(L"Track 4 could not be written"), std::wstring::npos);
     EXPECT_EQ(said.find(L"Track 5 could not be written"), std::wstring::npos);
-    EXPECT_NE(said.find(L"2 more tracks could not be written either."), std::wstring::npos) << testing::PrintToString(said);
+    EXPECT_NE(said.find(L"2 more tracks were not saved either."), std::wstring::npos) << testing::PrintToString(said);
 }
 
-// A track the engine left half-written on a failed read is deleted; a file the engine never touched stays.
-TEST_F(GrabPage, AHalfWrittenImageIsDeletedAndAnUntouchedFileKept)
+// A disc whose table of contents cannot be read plans no track: Start says so with the engine's text, or that the
+// table lists no track, and never that the grab finished.
+TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
+{
+    DescribeThreeTracks();
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,23,TOC unreadable");
+    app::TGrabForm& page = Open();
+    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+    ASSERT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
+    std::wstring said = Start(page);
+    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
+                    L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 28, status 23, text "
+                    L"\"TOC unreadable\"");
+    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
+
+    // A blank disc: the engine refuses its table of contents in a way that reads as no track at all.
+    std::ofstream(image, std::ios::trunc | std::ios::binary).flush();
+    Describe("disc = dvdr " + image.string() + "\n");
+    page.cxButton1.Click();
+    said = Start(page);
+    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
+                    L"The disc's table of contents lists no track.");
+}
+
+// An unreadable sector in track 2 of an "All tracks" grab over the images of an earlier one: track 2 keeps its
+// earlier image, no half-written file remains, and the box names the disc as what failed and the images saved.
+TEST_F(GrabPage, AFailedReadKeepsTheEarlierImageAndTheBoxNamesTheSavedOnes)
 {
     DescribeThreeTracks();
     app::TGrabForm& page = Open();
-    page.ComboBox2.SetItemIndex(1);
-    page.edit6.SetText(L"image.iso");
-    // The engine writes the first two sectors of track 1, then meets an unreadable one.
-    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", L"2");
+    std::ofstream(folder / "CVTrack2.iso", std::ios::binary) << "the image of an earlier grab";
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", L"5");  // the second sector of track 2
     const std::wstring said = Start(page);
     ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
-    EXPECT_EQ(said.rfind(L"Image grabbing failed.", 0), 0u) << testing::PrintToString(said);
-    EXPECT_NE(said.find(L"Unrecovered read error at block 2"), std::wstring::npos);
-    EXPECT_FALSE(fs::exists(folder / "image.iso"));
+    const std::wstring f = folder.wstring() + L"\\";
+    // Between the two: the system's words for the data error, on a line of their own.
+    const std::wstring head = L"Image grabbing failed.\n\nTrack 2 could not be read from the disc; " + f +
+                              L"CVTrack2.iso was not saved.\n";
+    const std::wstring tail = L"\nVeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 28, status 23, text "
+                              L"\"Unrecovered read error at block 5\"\n\nThese images were saved:\n" +
+                              f + L"CVTrack1.iso\n" + f + L"CVTrack3.iso";
+    EXPECT_EQ(said.rfind(head, 0), 0u) << testing::PrintToString(said);
+    EXPECT_TRUE(said.size() > head.size() + tail.size() && said.ends_with(tail)) << testing::PrintToString(said);
+    EXPECT_EQ(ReadAll(folder / "CVTrack2.iso"), "the image of an earlier grab");
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 5) << "the description, the disc and three images";
+}
 
-    // A file of that name the engine could not even open is the user's: it stays as it was.
-    std::ofstream(folder / "image.iso") << "keep me";
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,32,Sharing violation");
-    EXPECT_EQ(Start(page).rfind(L"Image grabbing failed.", 0), 0u);
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
-    EXPECT_EQ(ReadAll(folder / "image.iso"), "keep me");
+// A progress handler that fails ends the grab with its error, once the engine's read has returned; the page says
+// the grab failed and why, never that it finished.
+bool g_handlerFails = false;
+void CALLBACK MakeTheProgressHandlerFail(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    g_handlerFails = true;
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+}
+
+TEST_F(GrabPage, AFailingProgressHandlerFailsTheGrab)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    g_handlerFails = false;
+    ::SetTimer(nullptr, 0, 1, MakeTheProgressHandlerFail);  // fires in the grab's first message handling
+    ::Sleep(20);
+    const std::wstring said = Start(page);
+    ASSERT_TRUE(g_handlerFails);
+    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe grab was stopped by an error:\nthe page failed");
+    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "the first track's image was not saved";
+    EXPECT_EQ(Start(page), L"Image grabbing finished.") << "the next Start attaches the page's own handler again";
 }
 
 bool g_heldDuringGrab = false;
@@ -380,6 +441,34 @@ TEST_F(GrabPage, ClosingTheWindowDuringAGrabStopsItThenCloses)
     EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
 }
 
+HWND g_closeOnceSaved = nullptr;
+fs::path g_firstImage;
+void CALLBACK CloseOnceTheFirstImageIsSaved(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    if (!fs::exists(g_firstImage))
+        return;
+    ::KillTimer(nullptr, timer);
+    ::PostMessageW(g_closeOnceSaved, WM_CLOSE, 0, 0);
+}
+
+// Closed once the first image is saved (on a drive slow enough for that to fall inside the grab): the grab stops
+// before its next track, the box names the images saved, and then the window closes.
+TEST_F(GrabPage, ClosingTheWindowAfterAnImageWasSavedNamesItThenCloses)
+{
+    DescribeThreeTracks("readrate = 4\n");  // about two seconds a track
+    app::TGrabForm& page = Open();
+    g_closeOnceSaved = form->Handle();
+    g_firstImage = folder / "CVTrack1.iso";
+    ::SetTimer(nullptr, 0, 20, CloseOnceTheFirstImageIsSaved);
+    const std::wstring said = Start(page);
+    const std::wstring f = folder.wstring() + L"\\";
+    EXPECT_EQ(said.rfind(L"Image grabbing cancelled.\n\nThese images were saved:\n" + f + L"CVTrack1.iso", 0), 0u)
+        << testing::PrintToString(said);
+    EXPECT_FALSE(fs::exists(folder / "CVTrack3.iso"));
+    MSG msg{};
+    EXPECT_TRUE(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE)) << "the close comes again";
+}
+
 TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
 {
     DescribeThreeTracks();
@@ -394,8 +483,9 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
 }
 
-// The text of the one message box the program shows within a while, answered with a click on OK; empty when none.
-std::wstring AnswerBox(DWORD pid)
+// The text of the one message box the program shows within a while, answered with a click on OK (or the Enter key
+// when `screenshot` names a picture of the box to save first); empty when none.
+std::wstring AnswerBox(DWORD pid, const wchar_t* screenshot = nullptr)
 {
     HWND box = tc::WaitWindow(L"TMessageForm", nullptr, pid, 15000);
     if (!box)
@@ -404,9 +494,38 @@ std::wstring AnswerBox(DWORD pid)
     for (HWND label : tc::FindChildren(box, L"Static", nullptr))
         if (tc::Text(label).size() > text.size())
             text = tc::Text(label);
-    tc::Click(tc::FindChild(box, L"Button", L"OK"));
+    if (screenshot) {
+        ::Sleep(200);  // painted
+        tc::SaveScreenshot(box, screenshot);
+        tc::SendKey(box, VK_RETURN);
+    } else {
+        tc::Click(tc::FindChild(box, L"Button", L"OK"));
+    }
     tc::WaitGone(box, 5000);
     return text;
+}
+
+// Opens the disc-to-ISO page of the program's main window with a click on its tile; the page once it lists the
+// described drive, or null.
+HWND OpenGrabPageOf(HWND main, app::TMainForm& layout)
+{
+    if (!ClickTileOf(main, layout, L"3"))
+        return nullptr;
+    HWND page = nullptr;
+    tc::WaitFor([&] {
+        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
+        HWND drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
+        return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
+    });
+    return page;
+}
+
+// The page's two edits, the folder first.
+std::vector<HWND> FolderAndFileEdits(HWND page)
+{
+    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    return edits;
 }
 
 // The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
@@ -419,27 +538,10 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
     ASSERT_TRUE(p.Start(tc::ShipDir() + L"cvvd2021.exe", L""));
     HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
     ASSERT_NE(main, nullptr);
-    // Where tile 3 lies in a start page of that size.
-    const RECT outer = tc::ScreenRect(main);
-    ::SetWindowPos(form->Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ui::Application::Instance().ProcessMessages();
-    const POINT tile = TileCentre(*form, L"3");
-    form->Hide();  // only its layout was needed; the clicks are for the program's window
-    HWND panel = tc::FindChild(main, L"CvHtPanel", nullptr, true);
-    ASSERT_NE(panel, nullptr);
-    tc::Click(panel, tile.x, tile.y);
-
-    HWND page = nullptr;
-    HWND drives = nullptr;
-    ASSERT_TRUE(tc::WaitFor([&] {
-        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
-        drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
-        return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
-    })) << "the page lists the described drive";
-    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    HWND page = OpenGrabPageOf(main, *form);
+    ASSERT_NE(page, nullptr) << "the page lists the described drive";
+    const std::vector<HWND> edits = FolderAndFileEdits(page);
     ASSERT_EQ(edits.size(), 2u);
-    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
     HWND start = tc::FindChild(page, nullptr, L"&Start");
     ASSERT_NE(start, nullptr);
 
@@ -461,6 +563,60 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(p.WaitExit(15000));
+}
+
+// The program as its own process, in English and in German, driven with the mouse and the keyboard: an unreadable
+// sector in track 2 over the images of an earlier grab. The box names the disc as what failed and the images
+// saved, and track 2's earlier image is still there.
+TEST_F(GrabPage, FromASecondProcessAFailedReadKeepsTheEarlierImageInEitherLanguage)
+{
+    DescribeThreeTracks();
+    struct Language {
+        const wchar_t* code;  // the user's language setting; empty: the system's
+        const wchar_t* start;
+        std::vector<std::wstring> saying;
+        const wchar_t* screenshot;
+    };
+    const std::wstring f = folder.wstring() + L"\\";
+    const Language languages[] = {
+        {L"", L"&Start",
+         {L"Image grabbing failed.\n\nTrack 2 could not be read from the disc; " + f + L"CVTrack2.iso was not saved.",
+          L"\"Unrecovered read error at block 5\"\n\nThese images were saved:\n" + f + L"CVTrack1.iso\n" + f +
+              L"CVTrack3.iso"},
+         L"grab-box-read-error-en"},
+        {L"G", L"&Starten",
+         {L"Auslesen des Abbilds fehlgeschlagen.\n\nSpur 2 konnte nicht vom Medium gelesen werden; " + f +
+              L"CVTrack2.iso wurde nicht gespeichert.",
+          L"\n\nDiese Abbilder wurden gespeichert:\n" + f + L"CVTrack1.iso\n" + f + L"CVTrack3.iso"},
+         L"grab-box-read-error-de"},
+    };
+    const wchar_t* general = L"Software\\CorvantaInt\\General";
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", L"5");  // the second sector of track 2
+    for (const Language& language : languages) {
+        std::ofstream(folder / "CVTrack2.iso", std::ios::binary | std::ios::trunc) << "the image of an earlier grab";
+        if (*language.code)
+            ::RegSetKeyValueW(HKEY_CURRENT_USER, general, L"Language", REG_SZ, language.code,
+                              static_cast<DWORD>((wcslen(language.code) + 1) * sizeof(wchar_t)));
+        tc::Process p;
+        ASSERT_TRUE(p.Start(tc::ShipDir() + L"cvvd2021.exe", L""));
+        HWND main = tc::WaitWindow(L"TMainForm", nullptr, p.Id());
+        ::RegDeleteKeyValueW(HKEY_CURRENT_USER, general, L"Language");
+        ASSERT_NE(main, nullptr);
+        HWND page = OpenGrabPageOf(main, *form);
+        ASSERT_NE(page, nullptr) << "the page lists the described drive";
+        ::SendMessageW(FolderAndFileEdits(page).front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+        HWND start = tc::FindChild(page, nullptr, language.start);
+        ASSERT_NE(start, nullptr) << testing::PrintToString(std::wstring(language.start));
+        tc::Click(start);
+        const std::wstring said = AnswerBox(p.Id(), language.screenshot);
+        for (const std::wstring& part : language.saying)
+            EXPECT_NE(said.find(part), std::wstring::npos) << testing::PrintToString(said);
+        EXPECT_EQ(ReadAll(folder / "CVTrack2.iso"), "the image of an earlier grab");
+        EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+        ::PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(p.WaitExit(15000));
+    }
+    ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
 }
 
 TEST_F(GrabPage, DialogsSetTheFolderFileAndBaseName)

@@ -94,3 +94,47 @@ TEST(GrabRules, FillInReplacesNumberedMarksOnly)
     for (const auto& c : cases)
         EXPECT_EQ(FillIn(c.text, c.values), c.want) << testing::PrintToString(std::wstring(c.text));
 }
+
+// The box after a grab that did not save every track: the side that failed in its words, what ended the run, the
+// images saved; a few of each named and the rest counted.
+TEST(GrabRules, OutcomeTextNamesTheFailedSideAndTheSavedImages)
+{
+    const GrabOutcomeTexts texts{L"FAILED",         L"CANCELLED",        L"read %1 for %2", L"write %1 to %2",
+                                 L"copy %1 to %2",  L"%1 more failed",   L"SAVED:",         L"%1 more saved"};
+    const auto saved = [](int n) { return TrackOutcome{n, L"T" + std::to_wstring(n), true, gfNone, L""}; };
+    const auto failed = [](int n, TsbGrabFailure side, const wchar_t* reason = L"") {
+        return TrackOutcome{n, L"T" + std::to_wstring(n), false, side, reason};
+    };
+    const TrackOutcome notReached{9, L"T9", false, gfNone, L""};
+    struct Case {
+        const char* what;
+        std::vector<TrackOutcome> tracks;
+        bool cancelled;
+        const wchar_t* endedBy;
+        const wchar_t* want;
+    } cases[] = {
+        {"a read error between saved tracks",
+         {saved(1), failed(2, gfRead, L"CRC\nengine text"), saved(3)}, false, L"",
+         L"FAILED\n\nread 2 for T2\nCRC\nengine text\n\nSAVED:\nT1\nT3"},
+        {"the file failed, then the rest", {failed(1, gfWrite, L"why"), failed(2, gfOther)}, false, L"",
+         L"FAILED\n\nwrite 1 to T1\nwhy\n\ncopy 2 to T2"},
+        {"stopped by the user after one image", {saved(1), notReached}, true, L"", L"CANCELLED\n\nSAVED:\nT1"},
+        {"stopped by the user before any", {notReached}, true, L"", L"CANCELLED"},
+        {"a stop after a failure is a failure", {failed(1, gfRead), notReached}, true, L"", L"FAILED\n\nread 1 for T1"},
+        {"ended by an error", {saved(1), notReached}, false, L"STOPPED:\nbad", L"FAILED\n\nSTOPPED:\nbad\n\nSAVED:\nT1"},
+        {"five of each are all named",
+         {failed(1, gfRead), failed(2, gfRead), failed(3, gfRead), failed(4, gfRead), failed(5, gfRead), saved(6),
+          saved(7), saved(8), saved(9), saved(10)},
+         false, L"",
+         L"FAILED\n\nread 1 for T1\n\nread 2 for T2\n\nread 3 for T3\n\nread 4 for T4\n\nread 5 for T5"
+         L"\n\nSAVED:\nT6\nT7\nT8\nT9\nT10"},
+        {"six of each: four named, two counted",
+         {saved(1), saved(2), saved(3), saved(4), saved(5), saved(6), failed(7, gfWrite), failed(8, gfWrite),
+          failed(9, gfWrite), failed(10, gfWrite), failed(11, gfWrite), failed(12, gfWrite)},
+         false, L"",
+         L"FAILED\n\nwrite 7 to T7\n\nwrite 8 to T8\n\nwrite 9 to T9\n\nwrite 10 to T10\n\n2 more failed"
+         L"\n\nSAVED:\nT1\nT2\nT3\nT4\n2 more saved"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GrabOutcomeText(texts, c.tracks, c.cancelled, c.endedBy), c.want) << c.what;
+}

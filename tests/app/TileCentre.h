@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include "Application.h"
 #include "MainForm.h"
+#include "TestClient.h"
 
 // The centre of a tile's panel in the start page's client coordinates; {-1, -1} when the page has no such tile.
 inline POINT TileCentre(app::TMainForm& form, const wchar_t* id)
@@ -16,4 +18,21 @@ inline POINT TileCentre(app::TMainForm& form, const wchar_t* id)
         return {-1, -1};
     return {(box->border.left + box->border.right) / 2,
             (box->border.top + box->border.bottom) / 2 - form.dxtile.ScrollPos()};
+}
+
+// Clicks a tile of the program's main window `main` (another process) as a user would. Where it lies comes from
+// `layout`, a main window of the test process brought to the same size and hidden again.
+inline bool ClickTileOf(HWND main, app::TMainForm& layout, const wchar_t* id)
+{
+    const RECT outer = tc::ScreenRect(main);
+    ::SetWindowPos(layout.Handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ui::Application::Instance().ProcessMessages();
+    const POINT tile = TileCentre(layout, id);
+    layout.Hide();  // only its layout was needed; the clicks are for the program's window
+    HWND panel = tc::FindChild(main, L"CvHtPanel", nullptr, true);
+    if (!panel || tile.x < 0)
+        return false;
+    tc::Click(panel, tile.x, tile.y);
+    return true;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -24,6 +26,7 @@ protected:
     {
         DoneCallBackEventer();
         sbGrabbing = false;
+        TakeHandlerFailure();
     }
 
     void Report(std::uint32_t number, std::int64_t total, std::int64_t done)
@@ -119,10 +122,47 @@ TEST_F(CallBack, RaisersWithoutHandlersDoNothing)
     bare.DoBufferDisable();
 }
 
-TEST_F(CallBack, AThrowingHandlerStopsAtTheCallback)
+// A failing handler never unwinds into the engine: the callback keeps the failure for the side that made the
+// engine call, raises no further event meanwhile, and hands the failure over once.
+TEST_F(CallBack, AThrowingHandlerIsKeptForTheCallingSide)
+{
+    int calls = 0;
+    sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t) {
+        ++calls;
+        throw std::runtime_error("page failed");
+    };
+    sbCallBackEventer->OnBufferStatus = [&](TObject*, std::int32_t p) {
+        ++calls;
+        buffer.push_back(p);
+    };
+    EXPECT_NO_THROW(Report(12, 10, 5));
+    EXPECT_NO_THROW(Report(12, 10, 7));
+    EXPECT_NO_THROW(Buffer(100, 50));
+    EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
+    EXPECT_EQ(calls, 1) << "no event after the failure until it was taken";
+
+    const std::exception_ptr failure = TakeHandlerFailure();
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "page failed");
+    }
+    EXPECT_FALSE(TakeHandlerFailure()) << "taken once";
+    Buffer(100, 50);
+    EXPECT_EQ(buffer, (std::vector<std::int32_t>{50})) << "events flow again";
+
+    // The compressor's callback keeps a failure the same way.
+    sbCallBackEventer->OnBufferStatus = [](TObject*, std::int32_t) { throw std::runtime_error("buffer failed"); };
+    EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
+    EXPECT_TRUE(TakeHandlerFailure());
+}
+
+TEST_F(CallBack, AFailureIsKeptForItsOwnThreadOnly)
 {
     sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
-    EXPECT_NO_THROW(Report(12, 10, 5));
+    std::thread([&] { Report(12, 10, 5); }).join();
+    EXPECT_FALSE(TakeHandlerFailure());
 }
 
 TEST_F(CallBack, CompressorProgress)

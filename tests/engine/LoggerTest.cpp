@@ -78,7 +78,8 @@ TEST_F(Logger, OneStampedLinePerCallBesideTheExecutable)
     char sep[8] = ":";
     GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_STIME, sep, sizeof sep);
     const std::string s = sep[0] == '.' ? "\\." : std::string(1, sep[0]);
-    const std::regex line("\\d\\d" + s + "\\d\\d" + s + "\\d\\d\\.\\d\\d\\d: VeraDive_Destroy: Grabber\r\n"
+    const std::regex line("\xEF\xBB\xBF"  // the byte-order mark of a new UTF-8 file, once
+                          "\\d\\d" + s + "\\d\\d" + s + "\\d\\d\\.\\d\\d\\d: VeraDive_Destroy: Grabber\r\n"
                           "\\d\\d" + s + "\\d\\d" + s + "\\d\\d\\.\\d\\d\\d: second\r\n");
     const std::string text = ReadFileText(logFile);
     EXPECT_TRUE(std::regex_match(text, line)) << text;

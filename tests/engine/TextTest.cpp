@@ -88,6 +88,19 @@ TEST(Text, FailureTexts)
     EXPECT_EQ(t.size(), std::string("F() failed, exception 1, status 0, text \"\"").size() + 1024);
 }
 
+#if defined(_WIN32)
+// The engine's texts are in the code page; the binding's messages carry them as UTF-8.
+TEST(Text, FailureTextsCarryTheEngineTextAsUtf8)
+{
+    char text[1024] = {};
+    const std::string ansi = WideToAnsi(L"Datentr\u00e4ger fehlt");
+    ansi.copy(text, ansi.size());
+    EXPECT_EQ(EngineFailureText("F", 8, 0, text, sizeof text),
+              "F() failed, exception 8, status 0, text \"Datentr\xC3\xA4ger fehlt\"");
+    EXPECT_EQ(Utf8ToWide("Spur \xC4\x85"), L"Spur \u0105");
+}
+#endif
+
 TEST(Text, LogLineAndSwitchValues)
 {
     EXPECT_EQ(FormatLogLine(14, 3, 7, 45, ':', "VeraDive_Destroy: Grabber"), "14:03:07.045: VeraDive_Destroy: Grabber");

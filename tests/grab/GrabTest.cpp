@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <regex>
+#include <stdexcept>
 
 using namespace enginetest;
 using Lines = std::vector<std::string>;
@@ -305,6 +306,36 @@ TEST_F(GrabRoad, CancelInTheProgressWindowStopsAddingDrives)
     EXPECT_EQ(FindWindowW(nullptr, L"Scanning devices"), nullptr);
 }
 
+TsbDeviceFinder* g_reentered = nullptr;
+std::string g_reentryRefused;
+void CALLBACK SearchAgain(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    try {
+        g_reentered->FindDevices(false);
+    } catch (const EsbException& e) {
+        g_reentryRefused = e.what();
+    }
+}
+
+// A search asked of the finder while its own search waits (a message handled in the wait starts it) is refused:
+// the waiting search keeps its worker and lists every drive once.
+TEST_F(GrabRoad, ASearchStartedInsideTheWaitIsRefused)
+{
+    Describe("[CdRom0]\nread = cdr\n[CdRom1]\nread = cdr\nopendelay = 300\n[CdRom2]\nread = cdr\n");
+    TsbDeviceFinder finder;
+    g_reentered = &finder;
+    g_reentryRefused.clear();
+    SetTimer(nullptr, 0, 1, SearchAgain);
+    finder.FindDevices(false);
+    EXPECT_NE(g_reentryRefused.find("running already"), std::string::npos) << "the timer came in the wait";
+    ASSERT_EQ(finder.DeviceList().Count(), 3);
+    for (std::int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(finder.DeviceList().Items(i)->DeviceName, "CdRom" + std::to_string(i));
+    finder.FindDevices(false);
+    EXPECT_EQ(finder.DeviceList().Count(), 3) << "the next search runs";
+}
+
 int g_ticks = 0;
 void CALLBACK LogTick(HWND, UINT, UINT_PTR, DWORD)
 {
@@ -328,7 +359,9 @@ TEST_F(GrabRoad, LogLinesOfBothThreadsNeverInterleave)
     EXPECT_EQ(finder.DeviceList().Count(), 21);
     ASSERT_GT(g_ticks, 0);
 
-    const std::string raw = ReadFileText(logFile);
+    std::string raw = ReadFileText(logFile);
+    ASSERT_EQ(raw.rfind("\xEF\xBB\xBF", 0), 0u) << "a UTF-8 file, marked once at its start";
+    raw.erase(0, 3);
     const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d: (user interface line \d+\.{200}|VeraDive_[^\r\n]*|TOC[^\r\n]*))");
     std::size_t from = 0, count = 0, uiLines = 0;
     while (from < raw.size()) {
@@ -589,7 +622,6 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
 {
     EXPECT_EQ(action.Stages.bits, 0x05FF);
     EXPECT_EQ(Run(list), std::vector<std::string>{});
-    const std::string numberSign = WideToAnsi(L"\u0105");
     const std::vector<Message> expected = {
         {"160 MBs of cache will be used during burn process", litInfo},
         {"Testing unit ready", litInfo},
@@ -602,7 +634,7 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
         {"Current read speed 7040 KBps (7040 maximum)", litInfo},
         {"Current write speed 8448 KBps (8448 maximum)", litInfo},
         {"Getting track information", litInfo},
-        {"Track Blank: Yes, NWA valid: Yes, free LBs 359827, track " + numberSign + " 2", litInfo},
+        {"Track Blank: Yes, NWA valid: Yes, free LBs 359827, track ą 2", litInfo},
         {"Getting disc information", litInfo},
         {"Disc erasable: No, Disc status: 0x02, Last session status: 0x03, Disc type: 0", litInfo},
     };
@@ -610,8 +642,10 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: 7040,MaximumReadSpeed: 7040,"
                            "CurrentWriteSpeed: 8448,MaximumWriteSpeed: 8448"));
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)"));
-    // Result texts are logged, progress texts are not.
+    // Result texts are logged, progress texts are not. The log is UTF-8: the letter of the track text stays
+    // whatever the code page.
     EXPECT_TRUE(LoggedLine(expected[4].text));
+    EXPECT_TRUE(LoggedLine("Track Blank: Yes, NWA valid: Yes, free LBs 359827, track \xC4\x85 2"));
     EXPECT_FALSE(LoggedLine("Testing unit ready"));
 
     // Without the enhanced log the texts still pass through the engine object's Message but send nothing.
@@ -803,6 +837,22 @@ protected:
         t->FileName = file;
         t->TrackType = type;
     }
+    // The files matching a pattern in the temporary folder, where the tests' images are written.
+    static std::size_t TempFiles(const std::string& pattern)
+    {
+        std::size_t n = 0;
+        WIN32_FIND_DATAA f;
+        HANDLE h = FindFirstFileA(TempPath(pattern).c_str(), &f);
+        if (h != INVALID_HANDLE_VALUE) {
+            do
+                ++n;
+            while (FindNextFileA(h, &f));
+            FindClose(h);
+        }
+        return n;
+    }
+    // An image is written under a name of its own beside its target; none may stay behind.
+    static std::size_t StagedImages() { return TempFiles("cvt*.tmp"); }
     TsbActionList list;
     TsbGrabAction action;
 };
@@ -816,9 +866,11 @@ TEST_F(GrabRun, ADataTrackBecomesAnIdenticalImage)
     Prepare("dvdrom " + image);
     const std::string out = Scratch("cv-grab-out.iso"), small = Scratch("cv-grab-small.iso");
     AddTrack(1, out);
+    WriteFileText(out, "an earlier image of that name");
     EXPECT_FALSE(sbGrabbing);
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_TRUE(ReadFileText(out) == ReadFileText(image)) << "the image and its copy differ";
+    EXPECT_EQ(StagedImages(), 0u);
     EXPECT_TRUE(action.FinalSuccess());
     EXPECT_TRUE(sbGrabbing);
     const std::vector<Message> expected = {
@@ -883,10 +935,10 @@ TEST_F(GrabRun, FailedTracksAreLoggedAndTheNextOneIsRead)
     EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso)) << "the image and its copy differ";
     EXPECT_EQ(std::count(progress.begin(), progress.end(), 100), 2);  // the engine's and the action's, second track
     EXPECT_EQ(messages.back(), (Message{"Grabbing complete", litInfo}));
-    const std::string failure = "VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 5, status 3, text "
-                                "\"CreateFile(" + badPath + ") failed\"";
+    // A folder that does not exist takes no file: the track fails before the engine reads it.
+    const std::string failure = action.GrabTrackList().Items(0)->FailureText;
+    EXPECT_EQ(failure.rfind("Cannot create a file in " + ExtractFilePathAnsi(badPath) + ", status ", 0), 0u) << failure;
     EXPECT_TRUE(LoggedLine(failure));
-    EXPECT_EQ(burner.Message, failure);
 
     // An injected failure: every track fails, still no exception.
     messages.clear();
@@ -899,14 +951,17 @@ TEST_F(GrabRun, FailedTracksAreLoggedAndTheNextOneIsRead)
     EXPECT_EQ(messages.back(), (Message{"Grabbing complete", litInfo}));
 }
 
-// Each track tells its outcome; a track the engine left half-written is deleted, a file it never opened is kept.
-TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndNoHalfImageRemains)
+// Each track tells its outcome and which side failed. A track is written under a name of its own and takes its
+// name only when it was read whole: an image of that name from an earlier grab survives a failed read, and no
+// half-written file remains.
+TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndAFailedReadKeepsTheEarlierImage)
 {
     Prepare("cdrom " + smallIso);
-    const std::string missing = TempPath("cv-no-such-folder\\out.iso"), half = Scratch("cv-grab-half.iso"),
+    const std::string missing = TempPath("cv-no-such-folder\\out.iso"), earlier = Scratch("cv-grab-earlier.iso"),
                       kept = Scratch("cv-grab-kept.iso"), good = Scratch("cv-grab-whole.iso");
     AddTrack(1, missing);
-    AddTrack(1, half);
+    AddTrack(1, earlier);
+    WriteFileText(earlier, "the image of an earlier grab");
     // The second read meets an unreadable block after writing ten.
     SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", "10");
     EXPECT_EQ(Run(list), std::vector<std::string>{});
@@ -915,15 +970,17 @@ TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndNoHalfImageRemains)
     const TsbGrabTrack& second = *action.GrabTrackList().Items(1);
     EXPECT_FALSE(action.FinalSuccess());
     EXPECT_FALSE(first.Grabbed);
-    EXPECT_EQ(first.SystemError, 3u);
-    EXPECT_EQ(first.FailureText.rfind("VeraDive_CdvdBurnerGrabber_GrabTrack() failed, exception 5, status 3, ", 0), 0u);
+    EXPECT_EQ(first.Failure, gfWrite);
+    EXPECT_TRUE(first.SystemError == ERROR_FILE_NOT_FOUND || first.SystemError == ERROR_PATH_NOT_FOUND)
+        << first.SystemError << ": the folder is not there";
     EXPECT_FALSE(second.Grabbed);
+    EXPECT_EQ(second.Failure, gfRead);
     EXPECT_EQ(second.SystemError, 23u);
     EXPECT_NE(second.FailureText.find("Unrecovered read error at block 10"), std::string::npos);
-    EXPECT_FALSE(FileExists(half)) << "the half-written image is gone";
-    EXPECT_TRUE(LoggedLine("Incomplete file deleted: " + half));
+    EXPECT_EQ(ReadFileText(earlier), "the image of an earlier grab");
+    EXPECT_EQ(StagedImages(), 0u) << "the half-written image is gone";
 
-    // A file the engine could not open stays as it was; a new run starts every outcome afresh.
+    // A file of the name is left alone by any failure; a new run starts every outcome afresh.
     action.GrabTrackList().Clear();
     AddTrack(1, kept);
     WriteFileText(kept, "the user's own file");
@@ -932,12 +989,50 @@ TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndNoHalfImageRemains)
     InjectFailures("");
     EXPECT_EQ(ReadFileText(kept), "the user's own file");
     EXPECT_FALSE(action.GrabTrackList().Items(0)->Grabbed);
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
     action.GrabTrackList().Items(0)->FileName = good;
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
     EXPECT_EQ(action.GrabTrackList().Items(0)->FailureText, "");
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfNone);
     EXPECT_TRUE(action.FinalSuccess());
     EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso));
+    EXPECT_EQ(StagedImages(), 0u);
+}
+
+// A progress handler that fails during a read ends the grab with its own error once the engine's read has
+// returned: the tracks saved before it stay, the track being read leaves its earlier file as it was, no further
+// track is read and nothing says the grab completed.
+TEST_F(GrabRun, AFailingProgressHandlerEndsTheGrabWithItsError)
+{
+    const std::string image = Scratch("cv-grab-handler.iso");
+    WritePattern(image, 256 * 2048);
+    Prepare("dvdrom " + image);
+    const std::string one = Scratch("cv-grab-handler-1.iso"), two = Scratch("cv-grab-handler-2.iso"),
+                      three = Scratch("cv-grab-handler-3.iso");
+    AddTrack(1, one);
+    AddTrack(1, two);
+    AddTrack(1, three);
+    WriteFileText(two, "an earlier image");
+    int hundreds = 0;
+    sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t p) {
+        hundreds += p == 100;
+        if (hundreds >= 2 && p > 0 && p < 100)  // inside the second track's read
+            throw std::runtime_error("the page failed");
+    };
+    const auto raised = Run(list);
+    EXPECT_EQ(raised, std::vector<std::string>{"the page failed"});
+    EXPECT_FALSE(action.FinalSuccess());
+    EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
+    EXPECT_TRUE(ReadFileText(one) == ReadFileText(image));
+    EXPECT_FALSE(action.GrabTrackList().Items(1)->Grabbed);
+    EXPECT_EQ(ReadFileText(two), "an earlier image");
+    EXPECT_FALSE(FileExists(three));
+    EXPECT_EQ(StagedImages(), 0u);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing complete", litInfo}), 0);
+    EXPECT_TRUE(LoggedLine("A handler of the engine's reports failed during VeraDive_CdvdBurnerGrabber_GrabTrack: "
+                           "the page failed"));
+    EXPECT_FALSE(TakeHandlerFailure()) << "nothing is left for a later call";
 }
 
 // A stop request reads no further track; it stays until withdrawn, so the caller clears it before the next grab.
@@ -978,18 +1073,7 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     const std::string image = Scratch("cv-grab-audio-src.bin");
     WritePattern(image, 75 * 2352 + 2048);
     Prepare("cdrom " + image, "tracks = audio 75, data\n");
-    const auto tempFiles = [] {
-        std::size_t n = 0;
-        WIN32_FIND_DATAA f;
-        HANDLE h = FindFirstFileA(TempPath("sb*").c_str(), &f);
-        if (h != INVALID_HANDLE_VALUE) {
-            do
-                ++n;
-            while (FindNextFileA(h, &f));
-            FindClose(h);
-        }
-        return n;
-    };
+    const auto tempFiles = [] { return TempFiles("sb*") + StagedImages(); };
     const std::size_t before = tempFiles();
     const std::string wave = Scratch("cv-grab-track1.wav");
     AddTrack(1, wave, ttAudio);

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "../app/TileCentre.h"
 #include "Application.h"
+#include "MainForm.h"
 #include "TestClient.h"
 #include "TrayIcon.h"
 #include "TrayUnit.h"
@@ -187,6 +192,101 @@ TEST_F(Launcher, WizardStartsTheProgramAgainInMainWindowMode)
             ::CloseHandle(process);
         }
     }
+}
+
+// Exit from the launcher's menu while the main window it showed reads a slow disc: the grab stops before its next
+// track, the box tells which images were saved (answered with the keyboard), and then the program ends.
+namespace fs = std::filesystem;
+
+// A folder of its own for the images and the stand-in engine's drives, gone afterwards.
+class LauncherExit : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    const fs::path folder = fs::temp_directory_path() / "cv launcher grab test";
+};
+
+TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
+{
+    constexpr std::size_t kTrack = 1024 * 2048;  // 2 MB: four seconds at 512 KB a second
+    const fs::path image = folder / "disc.img", description = folder / "devices.txt";
+    std::string data(3 * kTrack, '\0');
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i / 2048 * 13 + i % 241);
+    std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    std::ofstream(description) << "[CdRom0]\nproduct = SLOW SIM\nread = cdr dvdrom\nreadrate = 512\ndisc = dvdrom "
+                               << image.string() << "\ntracks = data 1024, data 1024, data 1024\n";
+    ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", description.wstring().c_str());
+
+    tc::Process launcher;
+    ASSERT_TRUE(launcher.Start(Program(), L"-tray"));
+    HWND iconWindow = nullptr;
+    ASSERT_TRUE(tc::WaitFor([&] {
+        const auto w = tc::FindTopWindows(ui::TrayIcon::kClassName, nullptr, launcher.Id(), false);
+        iconWindow = w.empty() ? nullptr : w.front();
+        return iconWindow && !tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), false).empty();
+    }));
+    HWND main = MainWindowOf(launcher.Id());
+    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+    ASSERT_TRUE(tc::WaitFor([&] { return tc::Visible(main); }));
+
+    // Tile 3 clicked where a main window of the same size shows it.
+    ui::Application::Instance().Initialize();
+    auto layout = std::make_unique<app::TMainForm>();
+    layout->Create();
+    layout->Show();
+    ASSERT_TRUE(ClickTileOf(main, *layout, L"3"));
+    layout.reset();
+    HWND page = nullptr;
+    ASSERT_TRUE(tc::WaitFor([&] {
+        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
+        HWND drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
+        return drives && tc::Text(drives).find(L"SLOW SIM") != std::wstring::npos;
+    })) << "the page lists the slow drive";
+    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    ASSERT_EQ(edits.size(), 2u);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(tc::FindChild(page, nullptr, L"&Start"));
+
+    // Exit once the first image is saved, while the second track is read.
+    ASSERT_TRUE(tc::WaitFor([&] { return fs::exists(folder / "CVTrack1.iso"); }, 20000));
+    IconMouse(iconWindow, WM_RBUTTONUP);
+    HWND menu = WaitMenu(launcher.Id());
+    ASSERT_NE(menu, nullptr) << "the menu opens during the grab";
+    ::Sleep(300);
+    ClickMenuItem(menu, 1, 2);
+
+    HWND box = tc::WaitWindow(L"TMessageForm", nullptr, launcher.Id(), 20000);
+    ASSERT_NE(box, nullptr) << "the saved images are named before the program ends";
+    std::wstring said;
+    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
+        if (tc::Text(label).size() > said.size())
+            said = tc::Text(label);
+    ::Sleep(200);
+    tc::SaveScreenshot(box, L"launcher-exit-during-grab");
+    tc::SendKey(box, VK_RETURN);
+    EXPECT_TRUE(launcher.WaitExit(20000)) << "the program ends once the box is answered";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
+
+    const std::wstring f = folder.wstring() + L"\\";
+    EXPECT_EQ(said.rfind(L"Image grabbing cancelled.\n\nThese images were saved:\n" + f + L"CVTrack1.iso\n", 0), 0u)
+        << testing::PrintToString(said);
+    EXPECT_FALSE(fs::exists(folder / "CVTrack3.iso")) << "no track is read after the one the Exit came in";
+    std::ifstream first(folder / "CVTrack1.iso", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(first), {}) == data.substr(0, kTrack));
+    first.close();
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a staged image left behind";
 }
 
 TEST(LauncherForm, CreatedFirstItBecomesTheMainFormWithItsIconAndHint)
