@@ -86,7 +86,9 @@ void ShowHoldingQuit(const std::wstring& text, ui::MsgDlgType type)
 std::wstring grabUnit::GetPersonalFolder() { return app::GetPersonalFolder(); }
 
 // While a search or a grab runs, pending messages are handled: the page's inputs are disabled meanwhile, so that
-// nothing starts a second search or reopens the drive under the running grab, and each comes back as it was.
+// nothing starts a second search or reopens the drive under the running grab, and each comes back as it was. The
+// focus of a disabled input waits on the page and comes back with it (ui::Window::SetEnabled), so the keys still
+// reach the main window meanwhile: Esc stops the grab.
 class TGrabForm::BusyScope {
 public:
     explicit BusyScope(TGrabForm& page, bool grab = false) : page_(page), grab_(grab)

@@ -96,6 +96,12 @@ DWORD ExecuteAndWait(const std::wstring& fileName, const std::wstring& parameter
     info.lpParameters = parameters.c_str();
     info.lpDirectory = folder.c_str();
     info.nShow = showCommand;
+    // A program started with its window shown takes the foreground; when its window goes, the system may hand the
+    // foreground to no window at all, and the user's keys then reach nothing. Ours gets it back.
+    HWND before = ::GetForegroundWindow();
+    DWORD owner = 0;
+    if (!before || !::GetWindowThreadProcessId(before, &owner) || owner != ::GetCurrentProcessId())
+        before = nullptr;
     DWORD code = 0;
     if (::ShellExecuteExW(&info) && info.hProcess) {
         auto& application = ui::Application::Instance();
@@ -107,6 +113,8 @@ DWORD ExecuteAndWait(const std::wstring& fileName, const std::wstring& parameter
                 application.ProcessMessages();
                 ::GetExitCodeProcess(info.hProcess, &code);
             } while (code == STILL_ACTIVE && !application.Terminated());
+            if (before && ::IsWindow(before) && ::IsWindowVisible(before) && ::GetForegroundWindow() != before)
+                ::SetForegroundWindow(before);
         }
         ::GetExitCodeProcess(info.hProcess, &code);
         ::CloseHandle(info.hProcess);

@@ -103,6 +103,8 @@ bool Application::HandleMessage(MSG& msg)
     }
     HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
+    if (form && !AimKeyInView(root, msg))
+        return true;
     // Esc and Enter on an open drop-down list close the list, and only that: neither the form nor the character
     // the key would make sees them.
     if (msg.message == WM_KEYDOWN && (msg.wParam == VK_ESCAPE || msg.wParam == VK_RETURN) &&

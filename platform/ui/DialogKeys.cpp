@@ -25,19 +25,28 @@ bool Contains(const RECT& outer, const RECT& inner)
            outer.bottom >= inner.bottom;
 }
 
-// A sibling in front hides `w` when it covers it whole and one of the two is a page: controls overlapping on one
-// form (a caption over a band) still count as seen.
+bool Overlap(const RECT& a, const RECT& b)
+{
+    RECT both{};
+    return ::IntersectRect(&both, &a, &b) != FALSE;
+}
+
+// A sibling in front hides `w` when one of the two is a page and it covers `w` whole, or when both are pages and
+// they overlap at all: only the page in front takes keys, whatever the sizes (a page opened from the command line
+// has no margins and shows round the edges of a later page). Controls overlapping on one form (a caption over a
+// band) still count as seen.
 bool Covered(HWND w)
 {
     RECT r{};
     ::GetWindowRect(w, &r);
     const bool page = IsContainer(w);
     for (HWND s = ::GetWindow(w, GW_HWNDPREV); s; s = ::GetWindow(s, GW_HWNDPREV)) {
-        if (!(Style(s) & WS_VISIBLE) || !(page || IsContainer(s)))
+        const bool sPage = IsContainer(s);
+        if (!(Style(s) & WS_VISIBLE) || !(page || sPage))
             continue;
         RECT o{};
         ::GetWindowRect(s, &o);
-        if (Contains(o, r))
+        if (Contains(o, r) || (page && sPage && Overlap(o, r)))
             return true;
     }
     return false;
@@ -263,15 +272,27 @@ void InitKeyboardCues(HWND root)
                    0);
 }
 
-bool HandleDialogKey(HWND root, MSG& msg)
+bool AimKeyInView(HWND root, MSG& msg)
 {
-    // A key aimed at a control out of view (the focus left in a page that the start page now covers) goes to the
-    // first control in view instead: typing never lands in what the user cannot see.
-    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd != root && !IsInView(msg.hwnd)) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || msg.hwnd == root || IsInView(msg.hwnd))
+        return true;
+    // A key going down in a control out of view (the focus left in a page that the start page now covers) goes to
+    // the first control in view instead, and so does the character it makes: typing never lands in what the user
+    // cannot see.
+    if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
         HWND target = FirstTabStop(root);
         ::SetFocus(target ? target : root);
         msg.hwnd = target ? target : root;
+        return true;
     }
+    // A character or a release aimed at a control out of view comes from a key that went down while that control
+    // was in view and took it out of view (Space or Enter opening a tile): it belongs to no control the user sees,
+    // and the page that key opened never sees it.
+    return false;
+}
+
+bool HandleDialogKey(HWND root, MSG& msg)
+{
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
     HWND focus = ::GetFocus();
     switch (msg.message) {

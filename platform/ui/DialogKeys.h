@@ -3,9 +3,9 @@
 // (the letter alone where the focused control takes no typed text) press that button or focus the control after
 // that caption, and the focus and access-key cues show once the keyboard is used.
 //
-// Only controls the user can see take part: a page covered by a sibling in front of it (the start page over the
-// pages it hides, a later page over an earlier one) keeps its controls out of reach, though it stays visible
-// beneath. See https://learn.microsoft.com/windows/win32/dlgbox/dlgbox-programming-considerations
+// Only controls the user can see take part: a page beneath a sibling in front of it (the start page over the
+// pages it hides, a later page over an earlier one, whatever their sizes) keeps its controls out of reach, though
+// it stays visible beneath. See https://learn.microsoft.com/windows/win32/dlgbox/dlgbox-programming-considerations
 #pragma once
 
 #include <windows.h>
@@ -13,10 +13,15 @@
 namespace ui {
 
 // True when `hwnd` and every window above it up to its top-level window are visible and none of them lies wholly
-// beneath a page in front of it (or is a page beneath another control that hides it whole).
+// beneath a page in front of it, is a page beneath another control that hides it whole, or is a page beneath
+// another page that overlaps it.
 bool IsInView(HWND hwnd);
 // The first control in tab order inside `container` (visible, enabled, a tab stop, in view within it), or null.
 HWND FirstTabStop(HWND container);
+// Keeps the keys of the top-level window `root` in view: a key going down in a control out of view goes to the
+// first control in view instead (`msg` is changed); a character or key release aimed at a control out of view is
+// dropped (false). Runs before any other handling of a key message.
+bool AimKeyInView(HWND root, MSG& msg);
 // Handles the dialog keys of `msg` for the top-level window `root`; true when the message was used up. Runs
 // before translation for key-down messages and after it for characters.
 bool HandleDialogKey(HWND root, MSG& msg);

@@ -162,6 +162,34 @@ void Form::FocusFirstControl()
         FocusControl(first);
 }
 
+bool Form::ParkFocus(HWND focus)
+{
+    // A form that rests itself cannot hold the focus: the one around it does.
+    if (!::IsWindowEnabled(Handle()) || !::IsWindowVisible(Handle()))
+        return false;
+    parkedFocus_ = focus;
+    ::SetFocus(Handle());
+    return true;
+}
+
+void Form::UnparkFocus(HWND control)
+{
+    const HWND back = parkedFocus_;
+    if (!back || !(back == control || ::IsChild(control, back)))
+        return;
+    parkedFocus_ = nullptr;
+    if (!::IsWindowEnabled(back) || !::IsWindowVisible(back))
+        return;
+    // The focus goes back only where the form still holds it: a user who moved it on meanwhile keeps it there.
+    if (::GetFocus() == Handle()) {
+        ::SetFocus(back);
+        return;
+    }
+    HWND root = ::GetAncestor(Handle(), GA_ROOT);
+    if (auto* top = dynamic_cast<Form*>(Window::FromHandle(root)); top && top->focusOnActivation_ == Handle())
+        top->focusOnActivation_ = back;
+}
+
 WindowState Form::GetWindowState() const
 {
     if (!Visible() && statePending_)

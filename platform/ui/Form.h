@@ -100,6 +100,8 @@ protected:
     virtual void FormClose(CloseAction& action);
     virtual void Activated() {}
     virtual void FormResize() {}
+    bool ParkFocus(HWND focus) override;
+    void UnparkFocus(HWND control) override;
 
     const FormArgs& Args() const { return args_; }
 
@@ -129,6 +131,7 @@ private:
     int modalResult_ = mrNone;
     Window* defaultButton_ = nullptr;
     HWND focusOnActivation_ = nullptr;  // a top-level form's focus while it is inactive
+    HWND parkedFocus_ = nullptr;        // the disabled control whose focus this form holds meanwhile
 };
 
 }  // namespace ui

@@ -52,6 +52,36 @@ std::wstring Window::Text() const
     return s;
 }
 
+namespace {
+
+// The window objects around `hwnd`, nearest first, up to its top-level window.
+template <class F>
+void ForEachHolder(HWND hwnd, F f)
+{
+    for (HWND w = hwnd; w && (::GetWindowLongW(w, GWL_STYLE) & WS_CHILD);) {
+        w = ::GetParent(w);
+        if (Window* holder = Window::FromHandle(w); holder && f(*holder))
+            return;
+    }
+}
+
+}  // namespace
+
+void Window::SetEnabled(bool enabled)
+{
+    if (!enabled) {
+        const HWND focus = ::GetFocus();
+        if (focus && (focus == hwnd_ || ::IsChild(hwnd_, focus)))
+            ForEachHolder(hwnd_, [focus](Window& holder) { return holder.ParkFocus(focus); });
+    }
+    ::EnableWindow(hwnd_, enabled);
+    if (enabled)
+        ForEachHolder(hwnd_, [this](Window& holder) {
+            holder.UnparkFocus(hwnd_);
+            return false;
+        });
+}
+
 void Window::BringToFront() const
 {
     ::SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

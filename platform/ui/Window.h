@@ -32,7 +32,10 @@ public:
     std::wstring Text() const;
     virtual void SetVisible(bool visible) { ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE); }
     bool Visible() const { return (::GetWindowLongW(hwnd_, GWL_STYLE) & WS_VISIBLE) != 0; }
-    void SetEnabled(bool enabled) { ::EnableWindow(hwnd_, enabled); }
+    // A control disabled while it holds the focus leaves the focus with the nearest form around it, which gives it
+    // back when the control is enabled again: the system would leave the focus nowhere, where no key reaches the
+    // form (not even Esc).
+    void SetEnabled(bool enabled);
     bool Enabled() const { return ::IsWindowEnabled(hwnd_) != FALSE; }
     void SetFont(HFONT font, bool redraw = true) { SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw); }
     HFONT Font() const { return reinterpret_cast<HFONT>(SendMsg(WM_GETFONT)); }
@@ -63,6 +66,12 @@ protected:
     // For the system's controls: creates the control, links it and subclasses it.
     HWND CreateControl(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int x, int y,
                        int w, int h, HWND parent, int id);
+
+    // `focus`, inside this window, is about to be disabled: true when this window took the focus to keep it for
+    // `focus` (forms do; other windows leave it to the windows around them).
+    virtual bool ParkFocus(HWND) { return false; }
+    // `control`, inside this window, was enabled again: the focus kept for it (or for a window inside it) goes back.
+    virtual void UnparkFocus(HWND) {}
 
     // Lets a parent pass a notification to the child it came from.
     static bool ReflectToChild(HWND child, UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);

@@ -1,14 +1,23 @@
-// The keyboard as a user meets it: the program started as its own process with the add-drive page open, driven
-// with real key presses into the window in front, in English and in German.
+// The keyboard as a user meets it: the program started as its own process, driven with real key presses into the
+// window in front, in English and in German. A window the user sees always holds the focus, also while a page is
+// busy and after another program's window went; nothing covered takes a key.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cwctype>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TestClient.h"
+#include "VeraDive.h"
 
 namespace {
 
@@ -82,6 +91,21 @@ protected:
     bool FocusIs(HWND w)
     {
         return tc::WaitFor([&] { return tc::FocusOf(main) == w; }, 5000);
+    }
+    // From the tiles, with the focus on them: the tile `n` (1 add, 2 remove, 3 disc to ISO) chosen with the arrow
+    // keys and opened with `key`.
+    void OpenTile(int n, WORD key = VK_RETURN)
+    {
+        tc::SendKey(main, VK_HOME);
+        for (int i = 1; i < n; ++i)
+            tc::SendKey(main, VK_DOWN);
+        tc::SendKey(main, key);
+    }
+    // The add-drive page's path field once the page is in front with the focus on that field.
+    bool AddPageFocused()
+    {
+        return tc::WaitFor([&] { return (path = tc::FindChild(main, L"Edit", nullptr, true)) != nullptr; }, 30000) &&
+               FocusIs(path);
     }
 
     std::unique_ptr<tc::Process> process;
@@ -158,6 +182,264 @@ TEST_F(Keyboard, EnterOnAFocusedStartPressesItAndAccessKeysWorkInBothLanguages)
         tc::SendKey(main, VK_ESCAPE);
         EXPECT_TRUE(process->WaitExit(10000));
     }
+}
+
+// Space and Enter open the chosen tile; the character that key makes never reaches the page it opened.
+TEST_F(Keyboard, ATileOpenedWithSpaceOrEnterTypesNothingIntoItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L""));
+    ASSERT_TRUE(FocusIs(panel));
+    for (const WORD key : {WORD(VK_SPACE), WORD(VK_RETURN)}) {
+        SCOPED_TRACE(key == VK_SPACE ? "Space" : "Enter");
+        OpenTile(1, key);
+        ASSERT_TRUE(AddPageFocused()) << "the add-drive page opens with the focus on its path field";
+        ::Sleep(500);
+        EXPECT_EQ(tc::Text(path), L"") << "the path field stays empty";
+        tc::SaveScreenshot(main, key == VK_SPACE ? L"keyboard-tile-opened-with-space"
+                                                 : L"keyboard-tile-opened-with-enter");
+        tc::TypeText(main, L"d");
+        EXPECT_TRUE(tc::WaitFor([&] { return tc::Text(path) == L"d"; }, 5000)) << "what is typed next lands there";
+        tc::SendKey(main, VK_BACK);
+        tc::SendKey(main, VK_ESCAPE);
+        ASSERT_TRUE(FocusIs(panel)) << "Esc returns to the tiles";
+    }
+}
+
+// The engine's virtual devices, as the remove page lists them.
+std::vector<std::int32_t> VirtualDrives()
+{
+    std::vector<unsigned char> buf(REDEZIDI_LIST_BUFFER_SIZE);
+    std::uint32_t count = 0;
+    std::int32_t status = 0;
+    std::vector<std::int32_t> ids;
+    if (VeraDive_RedeZidi_DeviceListQueryLocal(buf.data(), static_cast<std::uint32_t>(buf.size()), &count,
+                                               &status) == EN_SUCCESS)
+        for (std::uint32_t i = 0; i < count && i < REDEZIDI_LIST_MAX_ENTRIES; ++i) {
+            REDEZIDI_DEVICE_LIST_ENTRY e;
+            std::memcpy(&e, buf.data() + 4 + i * sizeof(e), sizeof(e));
+            ids.push_back(e.m__LONG__TargetId);
+        }
+    return ids;
+}
+
+bool Within(HWND ancestor, HWND w) { return w && (w == ancestor || ::IsChild(ancestor, w)); }
+
+// "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it but does
+// not cover it whole. Only the page in front takes keys: Tab never reaches the list beneath, and Alt+C closes the
+// page in front.
+TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
+{
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const std::string image = std::string(temp) + "KEYBOARD.iso";
+    ASSERT_TRUE(tc::WriteTinyIso(std::wstring(image.begin(), image.end()), "KEYBOARD"));
+    std::int32_t drive = -1, status = 0;
+    VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, image.c_str(), &drive, 0, &status);
+    ASSERT_GE(drive, 0) << "a virtual drive for the remove page to list";
+
+    ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L"/remove"));
+    HWND list = nullptr;
+    ASSERT_TRUE(tc::WaitFor([&] { return (list = tc::FindChild(main, L"SysListView32", nullptr, true)) != nullptr; }));
+    const HWND removePage = ::GetParent(list);
+    tc::SendChord(main, {VK_MENU, 'C'});
+    ASSERT_TRUE(FocusIs(panel)) << "Alt+C on the command-line page returns to the tiles";
+    OpenTile(1);
+    ASSERT_TRUE(AddPageFocused());
+    const HWND addPage = ::GetParent(path);
+    for (int i = 1; i <= 5; ++i) {
+        tc::SendKey(main, VK_TAB);
+        ::Sleep(150);
+        const HWND focus = tc::FocusOf(main);
+        EXPECT_FALSE(Within(removePage, focus)) << "Tab " << i << " reached the page beneath";
+        EXPECT_TRUE(Within(addPage, focus) || ::GetParent(focus) == main) << "Tab " << i << " left the page in front";
+    }
+    tc::SaveScreenshot(main, L"keyboard-add-page-over-the-command-line-page");
+    tc::SendChord(main, {VK_MENU, 'C'});
+    EXPECT_TRUE(FocusIs(panel)) << "Alt+C closes the page in front";
+    EXPECT_TRUE(::IsWindowVisible(panel));
+    EXPECT_TRUE(process->Running());
+    const std::vector<std::int32_t> drives = VirtualDrives();
+    EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end()) << "nothing removed the drive";
+    VeraDive_RedeZidi_DeviceRemove(drive, &status);
+}
+
+// Another program's window, as a user has them about: shown, with a message loop in a thread of its own.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow()
+        : thread_([this] {
+              HWND w = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 240,
+                                         120, nullptr, nullptr, nullptr, nullptr);
+              threadId_ = ::GetCurrentThreadId();
+              hwnd_ = w;
+              MSG msg;
+              while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
+                  ::DispatchMessageW(&msg);
+              ::DestroyWindow(w);
+          })
+    {
+        tc::WaitFor([&] { return hwnd_ != nullptr; });
+    }
+    ~OtherProgramWindow()
+    {
+        ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND Handle() const { return hwnd_; }
+
+private:
+    std::atomic<DWORD> threadId_{0};
+    std::atomic<HWND> hwnd_{nullptr};
+    std::thread thread_;
+};
+
+// The first add with the driver missing runs the installer, a window of its own that takes the foreground and goes;
+// the system may then hand the foreground elsewhere (here to another program's window next in line). The page opens
+// in front with the focus on its path field, and the keys work at once.
+TEST_F(Keyboard, AfterTheInstallerWentTheAddPageHasTheFocus)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kEngineKey, L"DriverInstalled", 0);
+    ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L""));
+    ASSERT_TRUE(FocusIs(panel));
+    OtherProgramWindow other;
+    OpenTile(1);
+    const HWND installer = tc::WaitWindow(L"VDInstallForm", nullptr, 0, 15000);
+    ASSERT_NE(installer, nullptr) << "the installer's window";
+    ::SetWindowPos(other.Handle(), installer, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ASSERT_TRUE(AddPageFocused()) << "the installer ran and went; the page has the focus";
+    EXPECT_EQ(::GetForegroundWindow(), main);
+    tc::TypeText(main, L"x");
+    EXPECT_TRUE(tc::WaitFor([&] { return tc::Text(path) == L"x"; }, 5000)) << "typing reaches the path field";
+    ::Sleep(500);  // the page's fade-in is over
+    tc::SaveScreenshot(main, L"keyboard-add-page-after-the-installer");
+    tc::SendKey(main, VK_TAB);
+    EXPECT_TRUE(FocusIs(tc::FindChild(::GetParent(path), L"Button", L"...")));
+    tc::SendKey(main, VK_ESCAPE);
+    EXPECT_TRUE(FocusIs(panel)) << "Esc returns to the tiles";
+}
+
+namespace fs = std::filesystem;
+
+// The disc-to-ISO page of the program, opened from its tile by the keyboard, over one drive R: that reads discs.
+class KeyboardOnTheDiscPage : public Keyboard {
+protected:
+    void SetUp() override
+    {
+        Keyboard::SetUp();
+        folder = fs::temp_directory_path() / "cv keyboard disc page";
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        fs::create_directories(folder / "images");
+        description = folder / "devices.txt";
+        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", description.wstring().c_str());
+        // The search finds a drive's letter among the system's DOS device names, where nothing puts a simulated
+        // drive: this test does.
+        ::DefineDosDeviceW(DDD_RAW_TARGET_PATH, L"R:", L"\\Device\\CdRom0");
+    }
+    void TearDown() override
+    {
+        Keyboard::TearDown();
+        ::DefineDosDeviceW(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, L"R:",
+                           L"\\Device\\CdRom0");
+        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", nullptr);
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    // A DVD of `tracks` data tracks of 64 sectors (one block of the stand-in's reading each); `settings` are more
+    // lines of the drive's section.
+    void Describe(int tracks, const std::string& settings)
+    {
+        const fs::path image = folder / "disc.img";
+        std::ofstream(image, std::ios::binary) << std::string(std::size_t(tracks) * 64 * 2048, 'x');
+        std::string layout;
+        for (int i = 0; i < tracks; ++i)
+            layout += (i ? ", data 64" : "data 64");
+        std::ofstream(description, std::ios::binary)
+            << "[CdRom0]\nvendor = CORVANTA\nproduct = DVD-RW SIM\nread = cdr cde dvdrom dvdr\nwrite = cdr dvdr\n"
+            << settings << "disc = dvdrom " << image.string() << "\ntracks = " << layout << "\n";
+    }
+    // The page from its tile, with the focus on its first control, the drive list.
+    void OpenDiscPage()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L""));
+        ASSERT_TRUE(FocusIs(panel));
+        OpenTile(3);
+        ASSERT_TRUE(tc::WaitFor([&] {
+            page = tc::FindChild(main, L"TGrabForm", nullptr, true);
+            drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
+            return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
+        })) << "the page lists the described drive";
+        ASSERT_TRUE(FocusIs(drives)) << "the page opens with the focus on the drive list";
+    }
+
+    fs::path folder, description;
+    HWND page = nullptr, drives = nullptr;
+};
+
+// Refresh (Alt+R, which presses the button and so gives it the focus) searches again; meanwhile the page holds the
+// focus, then Refresh has it back and the keys work as before.
+TEST_F(KeyboardOnTheDiscPage, AfterRefreshTheFocusIsBack)
+{
+    Describe(1, "opendelay = 1500\n");
+    ASSERT_NO_FATAL_FAILURE(OpenDiscPage());
+    const HWND refresh = tc::FindChild(page, L"Button", L"&Refresh");
+    ASSERT_NE(refresh, nullptr);
+    tc::SendChord(main, {VK_MENU, 'R'});
+    EXPECT_TRUE(FocusIs(page)) << "while the search runs, the page holds the focus";
+    EXPECT_FALSE(::IsWindowEnabled(refresh));
+    EXPECT_TRUE(tc::WaitFor([&] { return tc::FocusOf(main) == refresh; }, 15000))
+        << "after the search Refresh has the focus again";
+    EXPECT_TRUE(::IsWindowEnabled(refresh));
+    EXPECT_TRUE(tc::WaitFor([&] { return tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM"; }))
+        << "the drive is listed again";
+    ::Sleep(500);  // its tracks are read
+    tc::SaveScreenshot(main, L"keyboard-disc-page-after-refresh");
+    tc::SendChord(main, {VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(FocusIs(drives)) << "Shift+Tab moves back to the drive list";
+    tc::SendKey(main, VK_ESCAPE);
+    EXPECT_TRUE(FocusIs(panel)) << "Esc returns to the tiles";
+}
+
+// Start (Alt+S) on ten slow tracks: the page's controls rest while the grab runs and the page holds the focus, so
+// a typed Esc stops the grab before its next track; afterwards Start has the focus back.
+TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
+{
+    Describe(10, "readrate = 64\n");  // two seconds a track
+    ASSERT_NO_FATAL_FAILURE(OpenDiscPage());
+    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
+    ASSERT_EQ(edits.size(), 2u);
+    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    const fs::path images = folder / "images";
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(images.wstring().c_str()));
+
+    start = tc::FindChild(page, nullptr, L"&Start");
+    ASSERT_NE(start, nullptr);
+    tc::SendChord(main, {VK_MENU, 'S'});
+    ASSERT_TRUE(tc::WaitFor([&] { return !fs::is_empty(images); })) << "the grab writes its first track";
+    EXPECT_TRUE(FocusIs(page)) << "the page holds the focus while its controls rest";
+    EXPECT_FALSE(::IsWindowEnabled(drives));
+    tc::SaveScreenshot(main, L"keyboard-disc-page-during-a-grab");
+    tc::SendKey(main, VK_ESCAPE);
+
+    const HWND box = tc::WaitWindow(L"TMessageForm", L"Corvanta", process->Id(), 30000);
+    ASSERT_NE(box, nullptr);
+    std::wstring said;
+    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
+        if (tc::Text(label).size() > said.size())
+            said = tc::Text(label);
+    EXPECT_EQ(said.rfind(L"Image grabbing cancelled.", 0), 0u) << testing::PrintToString(said);
+    int written = 0;
+    for (int i = 1; i <= 10; ++i)
+        written += fs::exists(images / ("CVTrack" + std::to_string(i) + ".iso")) ? 1 : 0;
+    EXPECT_LE(written, 3) << "the grab stopped before the next track, not after all ten";
+    tc::SendKey(box, VK_RETURN);
+    ASSERT_TRUE(tc::WaitGone(box));
+    EXPECT_TRUE(FocusIs(start)) << "the focus is back on Start, which had it";
+    EXPECT_TRUE(::IsWindowEnabled(drives));
+    tc::SaveScreenshot(main, L"keyboard-disc-page-after-the-stopped-grab");
+    tc::SendKey(main, VK_ESCAPE);
+    EXPECT_TRUE(FocusIs(panel)) << "Esc after the grab returns to the tiles";
+    EXPECT_TRUE(process->Running());
 }
 
 }  // namespace

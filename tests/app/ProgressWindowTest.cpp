@@ -31,6 +31,17 @@ protected:
         ::PostMessageW(form.btnCancel.Handle(), WM_CHAR, 27, 1);
         Pump();
     }
+    // What a user does (real input from a second thread) while this thread handles the window's messages, until
+    // the handler has been called `want` times in all or a while has passed.
+    void ByUser(const std::function<void()>& act, int want)
+    {
+        std::thread input(act);
+        for (int i = 0; i < 100 && cancels < want; ++i)
+            Pump();
+        input.join();
+        Pump();
+        EXPECT_EQ(cancels, want);
+    }
 
     TfrmOperationProgress form;
     int cancels = 0;
@@ -96,32 +107,36 @@ TEST_F(ProgressWindow, EveryTypedEscCancelsAfterAClickOnCancel)
     form.OnCancel = [this](TObject*) { ++cancels; };
     form.Show();
     Pump();
-    const auto user = [&](const std::function<void()>& act, int want) {
-        std::thread input(act);
-        for (int i = 0; i < 100 && cancels < want; ++i)
-            Pump();
-        input.join();
-        Pump();
-        EXPECT_EQ(cancels, want);
-    };
-    user([&] { tc::Click(form.btnCancel.Handle()); }, 1);
+    ByUser([&] { tc::Click(form.btnCancel.Handle()); }, 1);
     EXPECT_FALSE(form.btnCancel.Enabled());
-    user([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 2);
-    user([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 3);
+    ByUser([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 2);
+    ByUser([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 3);
     form.Hide();
 }
 
+// Real input: with Cancel hidden from the start, and in a second window with Cancel hidden while it holds the
+// focus, a typed Esc still asks to stop.
 TEST_F(ProgressWindow, EscCancelsWhileCancelIsNotAllowed)
 {
     form.OnCancel = [this](TObject*) { ++cancels; };
     form.SetAllowCancel(false);
     EXPECT_FALSE(form.btnCancel.Visible());
     form.Show();
-    Esc();
-    EXPECT_EQ(cancels, 1);
+    Pump();
+    ByUser([&] { tc::SendKey(form.Handle(), VK_ESCAPE); }, 1);
     form.SetAllowCancel(true);
     EXPECT_TRUE(form.btnCancel.Visible());
     form.Hide();
+
+    TfrmOperationProgress second;
+    second.Create();
+    second.OnCancel = [this](TObject*) { ++cancels; };
+    second.Show();
+    Pump();
+    ASSERT_EQ(::GetFocus(), second.btnCancel.Handle()) << "the window opens with the focus on Cancel";
+    second.SetAllowCancel(false);
+    ByUser([&] { tc::SendKey(second.Handle(), VK_ESCAPE); }, 2);
+    second.Hide();
 }
 
 TEST_F(ProgressWindow, ComesBackToTheFrontWhileInProgress)
