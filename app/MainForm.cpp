@@ -245,6 +245,11 @@ void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x,
         w->SetVisible(header);
     myform.EmbedIn(*this, ui::LayoutItem{{}, AnchorTopLeft, Align::Client,
                                          {kPageMargin, kPageMargin, kPageMargin, kPageMargin}});
+    // The pages shown before go out of sight: a page opened from the command line has no margins and would show
+    // round the edges of this one, and take clicks there. Each is shown again when it is opened again.
+    for (const auto& page : OwnedPages)
+        if (page.get() != &myform && page->Handle())
+            page->Hide();
     if (show)
         myform.Show();
     else

@@ -125,15 +125,18 @@ DWORD ExecuteAndWait(const std::wstring& fileName, const std::wstring& parameter
 namespace {
 
 template <class TPage>
-TPage& PageOf(TMainForm& host, TPage*& page)
+TPage* PageOf(TMainForm& host, TPage*& page)
 {
     if (!page) {
         auto created = std::make_unique<TPage>();
         created->CreateEmbedded(host, ui::LayoutItem{{}, ui::AnchorTopLeft, ui::Align::Client});
+        // A page whose window could not be made is not kept: nothing opens, and the next opening tries again.
+        if (!created->Handle())
+            return nullptr;
         page = created.get();
         host.OwnedPages.push_back(std::move(created));
     }
-    return *page;
+    return page;
 }
 
 // A command-line page: no header, no transition; the start page stays the current view.
@@ -164,23 +167,23 @@ void TMainForm::FormActivate()
 
     try {
         if (request.openRemovePage) {
-            TRemoveDvdForm& page = PageOf(*this, RemoveDvdForm);
-            if (!page.Prepare())
+            TRemoveDvdForm* page = PageOf(*this, RemoveDvdForm);
+            if (!page || !page->Prepare())
                 return;
-            EmbedWithoutHeader(*this, page);
-            if (page.lvSPDL.Selected() >= 0 && !CmdRemoveDrive.empty())
-                page.cxButton1Click();
+            EmbedWithoutHeader(*this, *page);
+            if (page->lvSPDL.Selected() >= 0 && !CmdRemoveDrive.empty())
+                page->cxButton1Click();
         } else if (request.openAddPage) {
-            TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
+            TMakeDvdForm* page = PageOf(*this, MakeDvdForm);
             rt::Mark("add page created");
-            if (!page.Prepare())
+            if (!page || !page->Prepare())
                 return;
             rt::Mark("add page prepared, driver checked");
-            EmbedWithoutHeader(*this, page);
-            page.cxTextEdit1.SetText(CmdImageFile);
+            EmbedWithoutHeader(*this, *page);
+            page->cxTextEdit1.SetText(CmdImageFile);
             rt::Mark("add page embedded");
             if (!CmdImageFile.empty())
-                page.cxButton2Click();
+                page->cxButton2Click();
         }
     } catch (...) {
         // A page that cannot be prepared from the command line leaves the start page as it is.
@@ -191,9 +194,11 @@ void TMainForm::AddDriveButtClick()
 {
     const std::wstring folder = ProgramFolder();
     for (int attempt = 0; attempt < 2; ++attempt) {
-        TMakeDvdForm& page = PageOf(*this, MakeDvdForm);
-        if (page.Prepare()) {
-            showtab(page, 4, rt::LoadResString(&SAddVirtualDrive), rt::LoadResString(&SAddVirtualDriveSub), true);
+        TMakeDvdForm* page = PageOf(*this, MakeDvdForm);
+        if (!page)
+            return;
+        if (page->Prepare()) {
+            showtab(*page, 4, rt::LoadResString(&SAddVirtualDrive), rt::LoadResString(&SAddVirtualDriveSub), true);
             return;
         }
         // The driver does not answer: install it from an elevated second process of this program, then ask again.
@@ -205,14 +210,16 @@ void TMainForm::RemoveDriveButtClick()
 {
     for (;;) {
         if (MachineRegistryAccess()) {
-            TRemoveDvdForm& page = PageOf(*this, RemoveDvdForm);
+            TRemoveDvdForm* page = PageOf(*this, RemoveDvdForm);
+            if (!page)
+                return;
             try {
-                if (page.Prepare())
-                    showtab(page, 5, rt::LoadResString(&SRemoveVirtualDrive),
+                if (page->Prepare())
+                    showtab(*page, 5, rt::LoadResString(&SRemoveVirtualDrive),
                             rt::LoadResString(&SRemoveVirtualDriveSub), true);
             } catch (const std::exception& e) {
                 // The device list could not be read: say so, as for any error the page raises.
-                ShowCenteredMessage(AnsiToWide(e.what()), ui::MsgDlgType::Error, ui::mbOK);
+                ShowCenteredMessage(Utf8ToWide(e.what()), ui::MsgDlgType::Error, ui::mbOK);
             }
             return;
         }
@@ -234,9 +241,11 @@ void TMainForm::MakeIsoButtActivateDetail()
 // The page's preparation searches the drives at every opening.
 void TMainForm::OpenDiscToIsoPage()
 {
-    TGrabForm& page = PageOf(*this, GrabForm);
-    page.formcreate();
-    showtab(page, 6, rt::LoadResString(&SDvdToIso), rt::LoadResString(&SDvdToIsoSub), true);
+    TGrabForm* page = PageOf(*this, GrabForm);
+    if (!page)
+        return;
+    page->formcreate();
+    showtab(*page, 6, rt::LoadResString(&SDvdToIso), rt::LoadResString(&SDvdToIsoSub), true);
 }
 
 }  // namespace app

@@ -23,6 +23,7 @@
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "VeraDive.h"
+#include "WindowRefusal.h"
 
 namespace {
 
@@ -330,4 +331,51 @@ TEST_F(Tiles, MouseClicksOnTheTilesReachTheirOpeners)
     EXPECT_EQ(app::HelpPageName, L"burner-copy.html") << "tile 3 names the grab's help page";
     ASSERT_NE(app::GrabForm, nullptr);
     EXPECT_EQ(::GetParent(app::GrabForm->Handle()), form->Handle());
+}
+
+TEST_F(Tiles, APageWhoseWindowCannotBeMadeOpensNothingAndTheNextOpeningMakesIt)
+{
+    struct Case {
+        const wchar_t* id;
+        const wchar_t* pageClass;
+        int tabIndex;
+        ui::Form* (*page)();
+    } cases[] = {
+        {L"1", L"TMakeDvdForm", 4, [] { return static_cast<ui::Form*>(app::MakeDvdForm); }},
+        {L"2", L"TRemoveDvdForm", 5, [] { return static_cast<ui::Form*>(app::RemoveDvdForm); }},
+        {L"3", L"TGrabForm", 6, [] { return static_cast<ui::Form*>(app::GrabForm); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "tile " << c.id);
+        {
+            tc::WindowRefusal refusal(c.pageClass);
+            ASSERT_TRUE(refusal.Active());
+            form->dxtileUrlClick(Tile(c.id));
+            EXPECT_EQ(c.page(), nullptr) << "no page without a window is kept";
+            EXPECT_EQ(app::CurrentTabIndex, -1) << "the tile page stays";
+            EXPECT_TRUE(::IsWindowVisible(form->dxtile.Handle()));
+        }
+        form->dxtileUrlClick(Tile(c.id));
+        ASSERT_NE(c.page(), nullptr);
+        EXPECT_EQ(app::CurrentTabIndex, c.tabIndex);
+        EXPECT_TRUE(c.page()->Visible());
+        form->CloseTab();
+    }
+}
+
+TEST_F(Tiles, APageOpenedBeforeGoesOutOfSightWhenAnotherOpensAndComesBackWithItsTile)
+{
+    form->dxtileUrlClick(Tile(L"2"));
+    ASSERT_NE(app::RemoveDvdForm, nullptr);
+    form->CloseTab();
+    EXPECT_TRUE(app::RemoveDvdForm->Visible()) << "beneath the tile page, the page stays as it was";
+    form->dxtileUrlClick(Tile(L"1"));
+    ASSERT_NE(app::MakeDvdForm, nullptr);
+    EXPECT_TRUE(app::MakeDvdForm->Visible());
+    EXPECT_FALSE(app::RemoveDvdForm->Visible()) << "nothing of it shows round the page in front";
+    form->CloseTab();
+    form->dxtileUrlClick(Tile(L"2"));
+    EXPECT_EQ(app::CurrentTabIndex, 5);
+    EXPECT_TRUE(app::RemoveDvdForm->Visible());
+    EXPECT_FALSE(app::MakeDvdForm->Visible());
 }

@@ -16,6 +16,7 @@
 #include "ProductConstants.h"
 #include "TestClient.h"
 #include "VDOptionsUnit.h"
+#include "WindowRefusal.h"
 
 namespace {
 
@@ -169,38 +170,13 @@ TEST(BaseFrame, LoadedScalesThePageFromItsLayoutAt96ToTheScreensPixelsPerInch)
     static_assert(std::is_base_of_v<app::TBaseFrame, app::TOptionsForm>, "the options page is such a page");
 }
 
-// Refuses to make windows of one class on this thread while it lives, as a system out of window resources would.
-class WindowRefusal {
-public:
-    explicit WindowRefusal(const wchar_t* className)
-    {
-        refused = className;
-        hook_ = ::SetWindowsHookExW(WH_CBT, Refuse, nullptr, ::GetCurrentThreadId());
-    }
-    ~WindowRefusal() { ::UnhookWindowsHookEx(hook_); }
-    bool Active() const { return hook_ != nullptr; }
-
-private:
-    static LRESULT CALLBACK Refuse(int code, WPARAM wp, LPARAM lp)
-    {
-        if (code == HCBT_CREATEWND) {
-            const auto* create = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs;
-            if (!IS_INTRESOURCE(create->lpszClass) && std::wstring_view(create->lpszClass) == refused)
-                return 1;
-        }
-        return ::CallNextHookEx(nullptr, code, wp, lp);
-    }
-    static inline std::wstring_view refused;
-    HHOOK hook_ = nullptr;
-};
-
 TEST_F(OptionsPage, APageWhoseWindowCannotBeMadeIsNotOpenedAndTheNextOpeningMakesIt)
 {
     // The page of an earlier test goes, so this opening has to make it.
     std::erase_if(form->OwnedPages, [](const auto& page) { return page.get() == app::OptionsForm; });
     ASSERT_EQ(app::OptionsForm, nullptr);
     {
-        WindowRefusal refusal(L"TOptionsForm");
+        tc::WindowRefusal refusal(L"TOptionsForm");
         ASSERT_TRUE(refusal.Active());
         Open();
         EXPECT_EQ(app::OptionsForm, nullptr);
