@@ -6,6 +6,24 @@
 
 namespace ui {
 
+namespace {
+
+// Lays `color` over `r` at half strength.
+void HalfCover(HDC dc, const RECT& r, COLORREF color)
+{
+    HDC one = ::CreateCompatibleDC(dc);
+    HBITMAP pixel = ::CreateCompatibleBitmap(dc, 1, 1);
+    HGDIOBJ old = ::SelectObject(one, pixel);
+    ::SetPixel(one, 0, 0, color);
+    const BLENDFUNCTION half{AC_SRC_OVER, 0, 128, 0};
+    ::GdiAlphaBlend(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, one, 0, 0, 1, 1, half);
+    ::SelectObject(one, old);
+    ::DeleteObject(pixel);
+    ::DeleteDC(one);
+}
+
+}  // namespace
+
 bool TscButton::Create(Form& parent, const ControlArgs& args, Kind kind)
 {
     kind_ = kind;
@@ -99,17 +117,23 @@ void TscButton::Paint(const DRAWITEMSTRUCT& dis)
     if (image) {
         const int iw = images_->Width(), ih = images_->Height();
         const int shift = pressed ? 1 : 0;
+        POINT at{};
         if (layout_ == GlyphLayout::Left) {
             const int x = r.left + (width - iw - gap - static_cast<int>(text.cx)) / 2;
-            images_->Draw(dc, imageIndex_, (x > r.left ? x : r.left) + shift, r.top + (height - ih) / 2 + shift);
+            at = {(x > r.left ? x : r.left) + shift, r.top + (height - ih) / 2 + shift};
             r.left = (x > r.left ? x : r.left) + iw + gap;
             fmt |= DT_LEFT | DT_VCENTER;
         } else {
             const int y = r.top + (height - ih - static_cast<int>(text.cy) - gap) / 2;
-            images_->Draw(dc, imageIndex_, r.left + (width - iw) / 2, y + shift);
+            at = {r.left + (width - iw) / 2, y + shift};
             r.top = y + ih + gap;
             fmt |= DT_CENTER;
         }
+        images_->Draw(dc, imageIndex_, at.x, at.y);
+        // A push button that rests fades its picture halfway into its background, as its caption; a picture that
+        // is no control (always disabled) stays as it is.
+        if (disabled && kind_ == Kind::TransparentPush)
+            HalfCover(dc, RECT{at.x, at.y, at.x + iw, at.y + ih}, back);
     } else {
         fmt |= DT_CENTER | DT_VCENTER;
     }

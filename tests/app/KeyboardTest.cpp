@@ -253,6 +253,7 @@ TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
         EXPECT_FALSE(Within(removePage, focus)) << "Tab " << i << " reached the page beneath";
         EXPECT_TRUE(Within(addPage, focus) || ::GetParent(focus) == main) << "Tab " << i << " left the page in front";
     }
+    EXPECT_FALSE(::IsWindowVisible(removePage)) << "the page beneath shows round the edges of the page in front";
     tc::SaveScreenshot(main, L"keyboard-add-page-over-the-command-line-page");
     tc::SendChord(main, {VK_MENU, 'C'});
     EXPECT_TRUE(FocusIs(panel)) << "Alt+C closes the page in front";
@@ -402,6 +403,21 @@ TEST_F(KeyboardOnTheDiscPage, AfterRefreshTheFocusIsBack)
 
 // Start (Alt+S) on ten slow tracks: the page's controls rest while the grab runs and the page holds the focus, so
 // a typed Esc stops the grab before its next track; afterwards Start has the focus back.
+// The darkest grey on the screen inside the window (0 black, 255 white).
+int DarkestIn(HWND window)
+{
+    const RECT r = tc::ScreenRect(window);
+    HDC screen = ::GetDC(nullptr);
+    int darkest = 255;
+    for (int y = r.top; y < r.bottom; y += 2)
+        for (int x = r.left; x < r.right; x += 2) {
+            const COLORREF c = ::GetPixel(screen, x, y);
+            darkest = std::min(darkest, (GetRValue(c) + GetGValue(c) + GetBValue(c)) / 3);
+        }
+    ::ReleaseDC(nullptr, screen);
+    return darkest;
+}
+
 TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
 {
     Describe(10, "readrate = 64\n");  // two seconds a track
@@ -419,6 +435,14 @@ TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
     EXPECT_TRUE(FocusIs(page)) << "the page holds the focus while its controls rest";
     EXPECT_FALSE(::IsWindowEnabled(drives));
     tc::SaveScreenshot(main, L"keyboard-disc-page-during-a-grab");
+    // The header's back arrow rests too, and looks it: its picture fades.
+    HWND back = nullptr;
+    for (HWND b : tc::FindChildren(main, L"Button", nullptr, true))
+        if (::GetParent(b) == main && (!back || tc::ScreenRect(b).left < tc::ScreenRect(back).left))
+            back = b;
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(back));
+    const int restingArrow = DarkestIn(back);
     tc::SendKey(main, VK_ESCAPE);
 
     const HWND box = tc::WaitWindow(L"TMessageForm", L"Corvanta", process->Id(), 30000);
@@ -436,6 +460,8 @@ TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
     ASSERT_TRUE(tc::WaitGone(box));
     EXPECT_TRUE(FocusIs(start)) << "the focus is back on Start, which had it";
     EXPECT_TRUE(::IsWindowEnabled(drives));
+    EXPECT_TRUE(::IsWindowEnabled(back));
+    EXPECT_GT(restingArrow, DarkestIn(back) + 40) << "the resting back arrow looked as it does when it works";
     tc::SaveScreenshot(main, L"keyboard-disc-page-after-the-stopped-grab");
     tc::SendKey(main, VK_ESCAPE);
     EXPECT_TRUE(FocusIs(panel)) << "Esc after the grab returns to the tiles";
