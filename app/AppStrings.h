@@ -18,6 +18,7 @@ enum AppStringId : unsigned {
     IdsRemoveVirtualDriveSub = 4008,
     IdsDvdToIso = 4009,
     IdsDvdToIsoSub = 4010,
+    IdsUnexpectedError = 4011,
 
     // The virtual-drive pages and their openers.
     IdsDriversMissing = 4100,
@@ -70,6 +71,7 @@ inline constinit rt::TResStringRec SRemoveVirtualDrive{&rt::HInstance, IdsRemove
 inline constinit rt::TResStringRec SRemoveVirtualDriveSub{&rt::HInstance, IdsRemoveVirtualDriveSub};
 inline constinit rt::TResStringRec SDvdToIso{&rt::HInstance, IdsDvdToIso};
 inline constinit rt::TResStringRec SDvdToIsoSub{&rt::HInstance, IdsDvdToIsoSub};
+inline constinit rt::TResStringRec SUnexpectedError{&rt::HInstance, IdsUnexpectedError};
 
 // The virtual-drive pages and their openers; texts in resources/strings.rc.
 inline constinit rt::TResStringRec SDriversMissing{&rt::HInstance, IdsDriversMissing};

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "FillIn.h"
 #include "sbCollections.h"
 #include "sbTypes2.h"
 
@@ -42,8 +43,7 @@ struct ChosenImage {
 // letter case included, gains ".iso"; other indexes keep the name.
 ChosenImage InterpretChosenImage(const std::wstring& chosen, int filterIndex);
 
-// A text with "%1" to "%9" replaced by the values in order; a mark without a value, and any other "%", stays.
-std::wstring FillIn(const std::wstring& text, const std::vector<std::wstring>& values);
+using rt::FillIn;
 
 // The progress bar's position for an engine percentage: never above 100, never below 0.
 int ProgressPosition(int percent);

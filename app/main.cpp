@@ -4,9 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "AppStrings.h"
 #include "EntrySequence.h"
 #include "Marks.h"
 #include "ProgramSteps.h"
+#include "sbText.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -18,12 +20,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         rt::Mark("module start-up steps");
         return app::RunProgram(::GetCommandLineW());
     } catch (const std::exception& e) {
-        std::wstring text;
-        for (const char* p = e.what(); *p; ++p)
-            text += static_cast<unsigned char>(*p);
-        ::MessageBoxW(nullptr, text.c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
+        // The program's errors carry UTF-8 texts.
+        ::MessageBoxW(nullptr, Utf8ToWide(e.what()).c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
     } catch (...) {
-        ::MessageBoxW(nullptr, L"An unexpected error ended the program.", L"Corvanta", MB_ICONERROR | MB_OK);
+        ::MessageBoxW(nullptr, rt::LoadResString(&app::SUnexpectedError).c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "FillIn.h"
 #include "PlatformStrings.h"
 
 namespace {
@@ -22,12 +23,6 @@ std::wstring Widen(const char* text)
     return out;
 }
 
-void ReplaceFirst(std::wstring& text, const std::wstring& mark, const std::wstring& value)
-{
-    if (const size_t at = text.find(mark); at != std::wstring::npos)
-        text.replace(at, mark.size(), value);
-}
-
 // One failure is told: the first thread to find a function missing shows the message and ends the process, and
 // any other thread waits here for that end. The lock lets the telling thread in again, so a message handled while
 // its box is up that finds another function missing tells that one too instead of waiting for itself.
@@ -40,9 +35,7 @@ struct FailureLock {
 {
     static FailureLock lock;
     ::EnterCriticalSection(&lock.section);
-    std::wstring text = rt::LoadResString(&rt::SFunctionMissing);
-    ReplaceFirst(text, L"%1", Widen(library));
-    ReplaceFirst(text, L"%2", Widen(name));
+    const std::wstring text = rt::FillIn(rt::LoadResString(&rt::SFunctionMissing), {Widen(library), Widen(name)});
     // Task-modal: nothing else can be started in the windows of this thread while the user reads it.
     ::MessageBoxW(nullptr, text.c_str(), rt::LoadResString(&rt::SMsgDlgError).c_str(),
                   MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);

@@ -1,7 +1,7 @@
-// The platform's own texts: the message dialog's buttons and captions and what the load-on-first-use binding says
-// when a system function is missing. They are resource strings like the program's, loaded with rt::LoadResString,
-// so the language set-up translates them as it does every other; their texts are in PlatformStrings.rc, which
-// every program linked against the runtime carries. Ids 4800 to 4899 belong to the platform.
+// The platform's own texts: the message dialog's buttons and captions, what the load-on-first-use binding says
+// when a system function is missing, and the style manager's refusals. They are resource strings like the
+// program's, loaded with rt::LoadResString, so the language set-up translates them as it does every other; their
+// texts are in PlatformStrings.rc, which every program linked against the runtime carries. Ids 4800 to 4899 belong to the platform.
 #pragma once
 
 #include "ResString.h"
@@ -18,6 +18,9 @@ enum PlatformStringId : unsigned {
     IdsMsgDlgOK = 4806,
     IdsMsgDlgCancel = 4807,
     IdsFunctionMissing = 4808,
+    IdsStyleFileUnreadable = 4809,
+    IdsStyleHandleInvalid = 4810,
+    IdsStyleNotFound = 4811,
 };
 
 inline constinit TResStringRec SMsgDlgWarning{&HInstance, IdsMsgDlgWarning};          // "Warning"
@@ -30,5 +33,9 @@ inline constinit TResStringRec SMsgDlgOK{&HInstance, IdsMsgDlgOK};              
 inline constinit TResStringRec SMsgDlgCancel{&HInstance, IdsMsgDlgCancel};            // "Cancel"
 // "%1" takes the library's name, "%2" the function's.
 inline constinit TResStringRec SFunctionMissing{&HInstance, IdsFunctionMissing};
+// The style manager's refusals: "%1" takes the style file's path or the style's name (or the handle), "%2" why.
+inline constinit TResStringRec SStyleFileUnreadable{&HInstance, IdsStyleFileUnreadable};
+inline constinit TResStringRec SStyleHandleInvalid{&HInstance, IdsStyleHandleInvalid};
+inline constinit TResStringRec SStyleNotFound{&HInstance, IdsStyleNotFound};
 
 }  // namespace rt

@@ -4,6 +4,8 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "FillIn.h"
+#include "PlatformStrings.h"
 #include "StyleFile.h"
 #include "Theme.h"
 
@@ -225,13 +227,13 @@ StyleManager::Handle StyleManager::LoadFromFile(const std::wstring& path)
         }
         reason = parsed.error;
     }
-    throw StyleError("Cannot load the style file \"" + Narrow(path) + "\": " + reason + ".");
+    throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleFileUnreadable), {path, Widen(reason)})));
 }
 
 void StyleManager::SetStyle(Handle handle)
 {
     if (handle <= 0 || std::size_t(handle) >= S().entries.size())
-        throw StyleError("Invalid style handle " + std::to_string(handle) + ".");
+        throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleHandleInvalid), {std::to_wstring(handle)})));
     Activate(std::size_t(handle));
 }
 
@@ -245,7 +247,7 @@ void StyleManager::SetStyle(const std::wstring& name)
     for (std::size_t i = entries.size(); i-- > 1;)
         if (SameName(entries[i].name, name))
             return Activate(i);
-    throw StyleError("Style \"" + Narrow(name) + "\" not found.");
+    throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleNotFound), {name})));
 }
 
 std::vector<std::wstring> StyleManager::StyleNames()
