@@ -18,6 +18,7 @@
 
 #include "TestClient.h"
 #include "VeraDive.h"
+#include "VirtualDeviceList.h"
 
 namespace {
 
@@ -205,23 +206,6 @@ TEST_F(Keyboard, ATileOpenedWithSpaceOrEnterTypesNothingIntoItsPage)
     }
 }
 
-// The engine's virtual devices, as the remove page lists them.
-std::vector<std::int32_t> VirtualDrives()
-{
-    std::vector<unsigned char> buf(REDEZIDI_LIST_BUFFER_SIZE);
-    std::uint32_t count = 0;
-    std::int32_t status = 0;
-    std::vector<std::int32_t> ids;
-    if (VeraDive_RedeZidi_DeviceListQueryLocal(buf.data(), static_cast<std::uint32_t>(buf.size()), &count,
-                                               &status) == EN_SUCCESS)
-        for (std::uint32_t i = 0; i < count && i < REDEZIDI_LIST_MAX_ENTRIES; ++i) {
-            REDEZIDI_DEVICE_LIST_ENTRY e;
-            std::memcpy(&e, buf.data() + 4 + i * sizeof(e), sizeof(e));
-            ids.push_back(e.m__LONG__TargetId);
-        }
-    return ids;
-}
-
 bool Within(HWND ancestor, HWND w) { return w && (w == ancestor || ::IsChild(ancestor, w)); }
 
 // "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it but does
@@ -259,7 +243,7 @@ TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
     EXPECT_TRUE(FocusIs(panel)) << "Alt+C closes the page in front";
     EXPECT_TRUE(::IsWindowVisible(panel));
     EXPECT_TRUE(process->Running());
-    const std::vector<std::int32_t> drives = VirtualDrives();
+    const std::vector<std::int32_t> drives = VirtualDeviceIds();
     EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end()) << "nothing removed the drive";
     VeraDive_RedeZidi_DeviceRemove(drive, &status);
 }

@@ -23,6 +23,7 @@
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "VeraDive.h"
+#include "VirtualDeviceList.h"
 #include "WindowRefusal.h"
 
 namespace {
@@ -36,22 +37,6 @@ void SetDriverInstalled(DWORD on)
                       nullptr);
     ::RegSetValueExW(k, L"DriverInstalled", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof(on));
     ::RegCloseKey(k);
-}
-
-std::vector<std::int32_t> TargetIds()
-{
-    std::vector<unsigned char> buf(REDEZIDI_LIST_BUFFER_SIZE);
-    std::uint32_t count = 0;
-    std::int32_t status = 0;
-    std::vector<std::int32_t> ids;
-    if (VeraDive_RedeZidi_DeviceListQueryLocal(buf.data(), static_cast<std::uint32_t>(buf.size()), &count,
-                                               &status) == EN_SUCCESS)
-        for (std::uint32_t i = 0; i < count && i < REDEZIDI_LIST_MAX_ENTRIES; ++i) {
-            REDEZIDI_DEVICE_LIST_ENTRY e;
-            std::memcpy(&e, buf.data() + 4 + i * sizeof(e), sizeof(e));
-            ids.push_back(e.m__LONG__TargetId);
-        }
-    return ids;
 }
 
 std::string ImagePath(const char* volume)
@@ -126,7 +111,7 @@ protected:
         ui::Application::Instance().Initialize();
         std::int32_t status = 0;
         SetDriverInstalled(1);
-        for (std::int32_t id : TargetIds())
+        for (std::int32_t id : VirtualDeviceIds())
             VeraDive_RedeZidi_DeviceRemove(id, &status);
         form = std::make_unique<app::TMainForm>();
         form->Create();
@@ -137,7 +122,7 @@ protected:
     {
         form.reset();
         std::int32_t status = 0;
-        for (std::int32_t id : TargetIds())
+        for (std::int32_t id : VirtualDeviceIds())
             VeraDive_RedeZidi_DeviceRemove(id, &status);
         SetDriverInstalled(1);
     }
@@ -215,7 +200,7 @@ TEST_F(Tiles, AddPageStartKeepsFiveDevicesAddsTheNewOneAndStays)
     std::vector<std::int32_t> seven;
     for (const char* volume : {"SEVEN1", "SEVEN2", "SEVEN3", "SEVEN4", "SEVEN5", "SEVEN6", "SEVEN7"})
         seven.push_back(AddDevice(volume));
-    ASSERT_EQ(TargetIds(), seven);
+    ASSERT_EQ(VirtualDeviceIds(), seven);
     form->dxtileUrlClick(Tile(L"1"));
     ASSERT_EQ(app::CurrentTabIndex, 4);
     app::TMakeDvdForm& page = *app::MakeDvdForm;
@@ -236,7 +221,7 @@ TEST_F(Tiles, AddPageStartKeepsFiveDevicesAddsTheNewOneAndStays)
         page.cxButton2.Click();
         std::vector<std::int32_t> expected = c.kept;
         expected.push_back(page.ActionTargetId());
-        EXPECT_EQ(TargetIds(), expected) << "restart box " << c.restart;
+        EXPECT_EQ(VirtualDeviceIds(), expected) << "restart box " << c.restart;
         EXPECT_EQ(PersistentFlag(page.ActionTargetId()), c.restart ? 1 : 0);
         EXPECT_EQ(app::CurrentTabIndex, 4) << "the page stays";
         EXPECT_TRUE(page.Visible());
@@ -271,7 +256,7 @@ TEST_F(Tiles, RemoveTileListsTheDrivesAndRemovesTheChosenOne)
     page.lvSPDL.Select(0);
     EXPECT_TRUE(page.cxButton1.Enabled());
     page.cxButton1.Click();
-    EXPECT_EQ(TargetIds(), std::vector<std::int32_t>{second});
+    EXPECT_EQ(VirtualDeviceIds(), std::vector<std::int32_t>{second});
     EXPECT_NE(first, second);
     EXPECT_EQ(app::CurrentTabIndex, -1) << "a removal from the tile returns to the start page";
 }

@@ -17,6 +17,7 @@
 #include "PageOpeners.h"
 #include "VDInstallUnit.h"
 #include "VeraDive.h"
+#include "VirtualDeviceList.h"
 
 namespace {
 
@@ -80,16 +81,9 @@ struct Device {
 
 std::vector<Device> Devices()
 {
-    std::vector<unsigned char> buf(REDEZIDI_LIST_BUFFER_SIZE);
-    std::uint32_t count = 0;
-    std::int32_t status = 0;
     std::vector<Device> out;
-    if (VeraDive_RedeZidi_DeviceListQueryLocal(buf.data(), static_cast<std::uint32_t>(buf.size()), &count,
-                                               &status) != EN_SUCCESS)
-        return out;
-    for (std::uint32_t i = 0; i < count && i < REDEZIDI_LIST_MAX_ENTRIES; ++i) {
-        REDEZIDI_DEVICE_LIST_ENTRY e;
-        std::memcpy(&e, buf.data() + 4 + i * sizeof(e), sizeof(e));
+    for (const REDEZIDI_DEVICE_LIST_ENTRY& e : VirtualDeviceEntries()) {
+        std::int32_t status = 0;
         char letter[1024] = {};
         VeraDive_RedeZidi_GetDeviceLetter(e.m__LONG__TargetId, letter, &status);
         out.push_back({e.m__LONG__TargetId, std::string(e.m__CHAR__Name, strnlen(e.m__CHAR__Name, 1024)),
