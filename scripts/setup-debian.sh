@@ -8,6 +8,7 @@ packages=(
     googletest zlib1g-dev clang libclang-rt-dev
     wine wine32:i386 wine64
     xvfb xauth x11-utils imagemagick
+    locales
 )
 
 SUDO=""

@@ -22,6 +22,11 @@ echo "== native tests"
 ctest --test-dir "$build/native" --output-on-failure -j "$jobs" "$@"
 
 . scripts/wine-env.sh
+# The locales some Windows tests run under (Wine takes the code page from the Unix locale): made into the build
+# folder, so the machine's own locale set-up stays as it is.
+export CV_LOCALE_DIR="$root/$build/locales"
+case $build in /*) CV_LOCALE_DIR="$build/locales" ;; esac
+wine_env_locales "$CV_LOCALE_DIR" ja_JP pl_PL
 WINE_ENV_OWN_PREFIX=$(mktemp -d /tmp/cvvd-test-prefix.XXXXXX)
 trap wine_env_cleanup EXIT
 echo "== preparing Wine prefix $WINE_ENV_OWN_PREFIX"

@@ -40,6 +40,18 @@ wine_env_display() {  # starts Xvfb on a free display number and exports DISPLAY
     return 1
 }
 
+wine_env_locales() {  # $1: folder; then the locales to make there, each as UTF-8 (ja_JP makes ja_JP.UTF-8)
+    local dir=$1 name
+    shift
+    mkdir -p "$dir"
+    for name in "$@"; do
+        if [ ! -d "$dir/$name.UTF-8" ]; then
+            localedef -i "$name" -f UTF-8 "$dir/$name.UTF-8" >/dev/null 2>&1 ||
+                { echo "wine-env: cannot make the locale $name.UTF-8" >&2; return 1; }
+        fi
+    done
+}
+
 wine_env_cleanup() {
     if [ -n "${WINEPREFIX:-}" ]; then wineserver -k >/dev/null 2>&1 || true; fi
     if [ -n "${WINE_ENV_XVFB_PID:-}" ]; then kill "$WINE_ENV_XVFB_PID" 2>/dev/null || true; wait "$WINE_ENV_XVFB_PID" 2>/dev/null || true; fi
