@@ -2,6 +2,7 @@
 
 #include "sbBurner.h"
 #include "sbCallBack.h"
+#include "sbEngineCall.h"
 #include "sbErrors.h"
 #include "sbFormat.h"
 #include "sbLogger.h"
@@ -136,17 +137,6 @@ std::string Sb(int Id) { return LoadSbString(Id); }
 // The standard leading arguments of a drive call.
 #define SB_STD(b) (b).CdvdBurnerGrabber, (b).ExceptionText.data(), EXCEPTION_TEXT_SIZE, (b).SystemErrorPtr(), \
                   &(b).CDBFailureInformation
-
-// What a handler of the engine's reports raised during the engine call just made, logged and raised again here,
-// past the engine's frames.
-void RaiseHandlerFailure(const char* Function)
-{
-    if (const std::exception_ptr failure = TakeHandlerFailure()) {
-        sbLog(std::string("A handler of the engine's reports failed during ") + Function + ": " +
-              ExceptionMessage(failure));
-        std::rethrow_exception(failure);
-    }
-}
 
 std::string ExecutablePath()
 {
@@ -447,7 +437,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
     VeraDive_GetFastReadTOC();
     const auto raiseHandlerFailure = [this](const char* Function) {
         try {
-            RaiseHandlerFailure(Function);
+            sbRaiseHandlerFailure(Function);
         } catch (...) {
             FFinalSuccess = false;
             throw;
@@ -634,7 +624,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
     // Keeps the result; a failure ends the mode with its text in Message and the log.
     const auto kept = [&](EXCEPTION_NUMBER Result) {
         b.sbException = Result;
-        RaiseHandlerFailure(call.failure);
+        sbRaiseHandlerFailure(call.failure);
         if (Result == EN_SUCCESS)
             return true;
         b.SetFailure(call.failure);
@@ -771,7 +761,7 @@ void TsbEraseThread::Execute()
               (full ? "ERASE_TYPE_BLANK_DISC_FULL" : "ERASE_TYPE_BLANK_DISC_FAST"));
         b.sbException = VeraDive_CdvdBurnerGrabber_Blank(
             SB_STD(b), full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
-        RaiseHandlerFailure("VeraDive_CdvdBurnerGrabber_Blank");
+        sbRaiseHandlerFailure("VeraDive_CdvdBurnerGrabber_Blank");
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs("VeraDive_CdvdBurnerGrabber_Blank");
             throw EsbError(b.Message);

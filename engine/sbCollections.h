@@ -113,7 +113,6 @@ private:
 
 class TsbTrackList : public TsbCollection<TsbTrack> {};
 
-// One track a grab reads into a file.
 // Where a track's grab failed: reading the disc, writing the image file, or elsewhere (the engine's answer does
 // not tell, or an audio compression failed).
 enum TsbGrabFailure : std::uint8_t { gfNone, gfRead, gfWrite, gfOther };
@@ -122,6 +121,7 @@ enum TsbGrabFailure : std::uint8_t { gfNone, gfRead, gfWrite, gfOther };
 // engine reports its own file's failures as failed system calls and paths or files it cannot take.
 TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result);
 
+// One track a grab reads into a file.
 class TsbGrabTrack : public TObject {
 public:
     explicit TsbGrabTrack(TObject* Collection) : FCollection(Collection) {}
