@@ -227,6 +227,9 @@ void TMainForm::PlayAndRelease()
 
 void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show)
 {
+    // A double-click on a tile opens its page with the first click; the second would land on whatever control of
+    // the page lies under the pointer.
+    ui::Application::Instance().DropRestOfDoubleClick();
     Freeze();
     dxtile.SetVisible(false);
     PreviousTabIndex = CurrentTabIndex;
