@@ -249,7 +249,7 @@ void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x,
     myform.EmbedIn(*this, ui::LayoutItem{{}, AnchorTopLeft, Align::Client,
                                          {kPageMargin, kPageMargin, kPageMargin, kPageMargin}});
     // The pages shown before go out of sight: a page opened from the command line has no margins and would show
-    // round the edges of this one, and take clicks there. Each is shown again when it is opened again.
+    // round the edges of this one, and take clicks and keys there. Each is shown again when it is opened again.
     for (const auto& page : OwnedPages)
         if (page.get() != &myform && page->Handle())
             page->Hide();

@@ -208,9 +208,9 @@ TEST_F(Keyboard, ATileOpenedWithSpaceOrEnterTypesNothingIntoItsPage)
 
 bool Within(HWND ancestor, HWND w) { return w && (w == ancestor || ::IsChild(ancestor, w)); }
 
-// "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it but does
-// not cover it whole. Only the page in front takes keys: Tab never reaches the list beneath, and Alt+C closes the
-// page in front.
+// "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it without
+// covering it whole. The earlier page goes out of sight: nothing of it shows round the page in front, Tab never
+// reaches its list, and Alt+C closes the page in front.
 TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
 {
     char temp[MAX_PATH] = {};
