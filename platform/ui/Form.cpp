@@ -371,26 +371,26 @@ void Form::Realign()
         ::EndDeferWindowPos(dwp);
 }
 
-HFONT Form::FontFor(const FontSpec& spec)
+HFONT Form::FontFor(const FontSpec& description)
 {
-    auto it = std::find(fontSpecs_.begin(), fontSpecs_.end(), spec);
+    auto it = std::find(fontSpecs_.begin(), fontSpecs_.end(), description);
     const int index = static_cast<int>(it - fontSpecs_.begin());
     if (it == fontSpecs_.end())
-        fontSpecs_.push_back(spec);
+        fontSpecs_.push_back(description);
     if (auto f = fonts_.find(index); f != fonts_.end())
         return f->second;
     LOGFONTW lf = baseFont_;
-    if (spec.face) {
-        ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
-        if (spec.height96)
-            lf.lfHeight = spec.height96;
+    if (description.face) {
+        ::lstrcpynW(lf.lfFaceName, description.face, LF_FACESIZE);
+        if (description.height96)
+            lf.lfHeight = description.height96;
     }
-    if (spec.sizeDelta) {
+    if (description.sizeDelta) {
         // Sizes in points at 96 pixels per inch, as the form designer counts them.
         const int points = ::MulDiv(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 72, 96);
-        lf.lfHeight = -::MulDiv(points + spec.sizeDelta, 96, 72);
+        lf.lfHeight = -::MulDiv(points + description.sizeDelta, 96, 72);
     }
-    if (spec.bold)
+    if (description.bold)
         lf.lfWeight = FW_BOLD;
     lf.lfHeight = ScaleForDpi(lf.lfHeight, dpi_);
     HFONT font = ::CreateFontIndirectW(&lf);

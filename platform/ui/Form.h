@@ -60,7 +60,7 @@ public:
     void SetChildLayout(Window& child, const LayoutItem& item);
     void RemoveChild(Window& child);
     void Realign();
-    HFONT FontFor(const FontSpec& spec);
+    HFONT FontFor(const FontSpec& description);
     // The form's font: the application's default font at this form's pixels per inch.
     HFONT FormFont() { return FontFor(FontSpec{}); }
     void SetBaseFont(const LOGFONTW& lf96);  // the font at 96 pixels per inch
