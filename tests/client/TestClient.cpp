@@ -330,6 +330,15 @@ void Clicks(HWND hwnd, std::initializer_list<POINT> points)
     ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
 }
 
+std::wstring MessageText(HWND box)
+{
+    std::wstring said;
+    for (HWND label : FindChildren(box, L"Static", nullptr))
+        if (Text(label).size() > said.size())
+            said = Text(label);
+    return said;
+}
+
 bool WriteTinyIso(const std::wstring& path, const std::string& volume)
 {
     std::string data(2048 * 18, '\0');
