@@ -1,6 +1,5 @@
-// The borderless base page: a layout of 623 x 407 pixels drawn at 96 pixels per inch. The platform leaves such a
-// page at its layout's size; its Loaded step scales it to the screen's pixels per inch once the page's controls
-// exist. The options page derives from it.
+// The borderless base page: a layout of 623 x 407 pixels drawn at 96 pixels per inch. Its Loaded step scales it
+// to the screen's pixels per inch once the page's controls exist. The options page derives from it.
 #pragma once
 
 #include "Dpi.h"
@@ -24,7 +23,6 @@ private:
         args.clientWidth = 623;
         args.clientHeight = 407;
         args.sizeable = false;
-        args.scaled = false;
         return args;
     }
 };

@@ -227,6 +227,9 @@ void TMainForm::PlayAndRelease()
 
 void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show)
 {
+    // A double-click on a tile opens its page with the first click; the second would land on whatever control of
+    // the page lies under the pointer.
+    ui::Application::Instance().DropRestOfDoubleClick();
     Freeze();
     dxtile.SetVisible(false);
     PreviousTabIndex = CurrentTabIndex;
@@ -246,7 +249,7 @@ void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x,
     myform.EmbedIn(*this, ui::LayoutItem{{}, AnchorTopLeft, Align::Client,
                                          {kPageMargin, kPageMargin, kPageMargin, kPageMargin}});
     // The pages shown before go out of sight: a page opened from the command line has no margins and would show
-    // round the edges of this one, and take clicks there. Each is shown again when it is opened again.
+    // round the edges of this one, and take clicks and keys there. Each is shown again when it is opened again.
     for (const auto& page : OwnedPages)
         if (page.get() != &myform && page->Handle())
             page->Hide();

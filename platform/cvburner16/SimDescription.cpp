@@ -350,13 +350,13 @@ int DiscKindFromName(std::string_view name)
     return -1;
 }
 
-std::vector<Failure> ParseFailures(std::string_view spec)
+std::vector<Failure> ParseFailures(std::string_view entries)
 {
     std::vector<Failure> failures;
-    while (!spec.empty()) {
-        const auto semi = spec.find(';');
-        std::string_view entry = Trim(spec.substr(0, semi));
-        spec.remove_prefix(semi == std::string_view::npos ? spec.size() : semi + 1);
+    while (!entries.empty()) {
+        const auto semi = entries.find(';');
+        std::string_view entry = Trim(entries.substr(0, semi));
+        entries.remove_prefix(semi == std::string_view::npos ? entries.size() : semi + 1);
         const auto eq = entry.find('=');
         if (eq == std::string_view::npos)
             continue;

@@ -77,7 +77,7 @@ struct Failure {
 };
 
 // "Function=result[,systemError[,text]]" entries separated by ';'. Malformed entries are skipped.
-std::vector<Failure> ParseFailures(std::string_view spec);
+std::vector<Failure> ParseFailures(std::string_view entries);
 const Failure* FindFailure(const std::vector<Failure>& failures, std::string_view function);
 
 // Copies Text into a caller's buffer of Size characters, always zero-terminated, cut when too long.

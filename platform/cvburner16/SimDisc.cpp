@@ -66,26 +66,26 @@ bool IsErasableKind(DISC_TYPE t)
 DiscLayout LayoutOf(const Drive& drive, std::uint64_t imageBytes)
 {
     DiscLayout layout;
-    std::vector<TrackSpec> specs = drive.tracks;
-    if (specs.empty())
-        specs.push_back(TrackSpec{});
+    std::vector<TrackSpec> described = drive.tracks;
+    if (described.empty())
+        described.push_back(TrackSpec{});
     std::uint64_t offset = 0;
     std::uint32_t lba = 0;
-    for (const TrackSpec& spec : specs) {
+    for (const TrackSpec& track : described) {
         DiscTrack t;
-        t.audio = spec.audio;
-        t.badEntry = spec.badEntry;
-        t.badInfo = spec.badInfo;
+        t.audio = track.audio;
+        t.badEntry = track.badEntry;
+        t.badInfo = track.badInfo;
         t.offset = offset;
         t.start = lba;
         const std::uint64_t left = imageBytes > offset ? imageBytes - offset : 0;
-        if (spec.sectors == 0) {
+        if (track.sectors == 0) {
             const std::uint64_t n = (left + t.SectorBytes() - 1) / t.SectorBytes();
             if (n == 0 || n > 0xFFFFFFFFull - lba)
                 break;  // nothing left for the rest track, or more than a disc can address
             t.sectors = static_cast<std::uint32_t>(n);
         } else {
-            t.sectors = spec.sectors;
+            t.sectors = track.sectors;
             if (left < t.Bytes() || t.sectors > 0xFFFFFFFFu - lba) {
                 layout.readable = false;
                 layout.tracks.clear();

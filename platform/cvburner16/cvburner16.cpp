@@ -168,10 +168,10 @@ void Fail(EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError, s
 bool Injected(const char* function, EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError,
               EXCEPTION_NUMBER& result)
 {
-    const std::string spec = EnvText("CVBURNER16_FAIL");
-    if (spec.empty())
+    const std::string entries = EnvText("CVBURNER16_FAIL");
+    if (entries.empty())
         return false;
-    const auto failures = cvsim::ParseFailures(spec);
+    const auto failures = cvsim::ParseFailures(entries);
     const cvsim::Failure* f = cvsim::FindFailure(failures, function);
     if (!f)
         return false;

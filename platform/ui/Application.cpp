@@ -101,6 +101,9 @@ bool Application::HandleMessage(MSG& msg)
         terminated_ = true;
         return false;
     }
+    if ((msg.message == WM_LBUTTONDOWN || msg.message == WM_LBUTTONDBLCLK || msg.message == WM_LBUTTONUP) &&
+        doubleClickRest_.Drops(msg.message != WM_LBUTTONUP, msg.time, msg.pt.x, msg.pt.y))
+        return true;
     HWND root = msg.hwnd ? ::GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     auto* form = dynamic_cast<Form*>(Window::FromHandle(root));
     if (form && !AimKeyInView(root, msg))
@@ -130,6 +133,12 @@ bool Application::HandleMessage(MSG& msg)
         return true;
     ::DispatchMessageW(&msg);
     return true;
+}
+
+void Application::DropRestOfDoubleClick()
+{
+    doubleClickRest_.DropRestAfterLastPress(DoubleClickLimits{
+        ::GetDoubleClickTime(), ::GetSystemMetrics(SM_CXDOUBLECLK), ::GetSystemMetrics(SM_CYDOUBLECLK)});
 }
 
 void Application::ProcessMessages()

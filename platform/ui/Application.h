@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "DoubleClick.h"
+
 namespace ui {
 
 class Form;
@@ -44,6 +46,10 @@ public:
     void ProcessMessages();
     // Handles one message; false when it was WM_QUIT (it is then posted again for the outer loop).
     bool HandleMessage(MSG& msg);
+    // For a click that puts something else under the pointer (a page in place of the tile that opened it): the
+    // second click of the double-click begun by the last left-button press, when it comes within the system's
+    // double-click time and rectangle, reaches no window, its release included.
+    void DropRestOfDoubleClick();
     void NotifyActivateApp(bool active);
 
 private:
@@ -59,6 +65,7 @@ private:
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool active_ = false;
+    DoubleClickRest doubleClickRest_;
 };
 
 }  // namespace ui

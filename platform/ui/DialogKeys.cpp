@@ -25,28 +25,21 @@ bool Contains(const RECT& outer, const RECT& inner)
            outer.bottom >= inner.bottom;
 }
 
-bool Overlap(const RECT& a, const RECT& b)
-{
-    RECT both{};
-    return ::IntersectRect(&both, &a, &b) != FALSE;
-}
-
-// A sibling in front hides `w` when one of the two is a page and it covers `w` whole, or when both are pages and
-// they overlap at all: only the page in front takes keys, whatever the sizes (a page opened from the command line
-// has no margins and shows round the edges of a later page). Controls overlapping on one form (a caption over a
-// band) still count as seen.
+// A sibling in front hides `w` when it covers `w` whole and one of the two is a page: the start page over the pages
+// it hides, a page over the controls of the form it lies on. Controls overlapping on one form (a caption over a
+// band) still count as seen. Two pages are never in view one over the other: the main window hides the page it
+// showed before when it shows another.
 bool Covered(HWND w)
 {
     RECT r{};
     ::GetWindowRect(w, &r);
     const bool page = IsContainer(w);
     for (HWND s = ::GetWindow(w, GW_HWNDPREV); s; s = ::GetWindow(s, GW_HWNDPREV)) {
-        const bool sPage = IsContainer(s);
-        if (!(Style(s) & WS_VISIBLE) || !(page || sPage))
+        if (!(Style(s) & WS_VISIBLE) || !(page || IsContainer(s)))
             continue;
         RECT o{};
         ::GetWindowRect(s, &o);
-        if (Contains(o, r) || (page && sPage && Overlap(o, r)))
+        if (Contains(o, r))
             return true;
     }
     return false;

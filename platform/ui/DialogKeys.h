@@ -3,9 +3,9 @@
 // (the letter alone where the focused control takes no typed text) press that button or focus the control after
 // that caption, and the focus and access-key cues show once the keyboard is used.
 //
-// Only controls the user can see take part: a page beneath a sibling in front of it (the start page over the
-// pages it hides, a later page over an earlier one, whatever their sizes) keeps its controls out of reach, though
-// it stays visible beneath. See https://learn.microsoft.com/windows/win32/dlgbox/dlgbox-programming-considerations
+// Only controls the user can see take part: a page beneath a sibling in front of it that covers it whole (the start
+// page over the pages it hides) keeps its controls out of reach, though it stays visible beneath.
+// See https://learn.microsoft.com/windows/win32/dlgbox/dlgbox-programming-considerations
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,7 @@
 namespace ui {
 
 // True when `hwnd` and every window above it up to its top-level window are visible and none of them lies wholly
-// beneath a page in front of it, is a page beneath another control that hides it whole, or is a page beneath
-// another page that overlaps it.
+// beneath a sibling in front of it, one of the two being a page.
 bool IsInView(HWND hwnd);
 // The first control in tab order inside `container` (visible, enabled, a tab stop, in view within it), or null.
 HWND FirstTabStop(HWND container);

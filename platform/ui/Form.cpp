@@ -62,9 +62,8 @@ void Form::Create(HWND owner)
     baseFont_ = app.DefaultFont();
     const DWORD style = FrameStyle(args_);
     const DWORD exStyle = (args_.dialogFrame ? WS_EX_DLGMODALFRAME : 0) | WS_EX_CONTROLPARENT;
-    // Created at the size for the system's pixels per inch; WM_DPICHANGED corrects it on other monitors. A form
-    // that scales itself is made at its layout's size.
-    dpi_ = args_.scaled ? SystemDpi() : 96;
+    // Created at the size for the system's pixels per inch; WM_DPICHANGED corrects it on other monitors.
+    dpi_ = SystemDpi();
     const SIZE outer = OuterSize(ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), style, exStyle, dpi_);
     if (!owner && !app.MainFormOnTaskBar() && app.MainForm())
         owner = app.Handle();
@@ -72,7 +71,7 @@ void Form::Create(HWND owner)
               outer.cy, owner, nullptr);
     if (!Handle())
         return;
-    if (const unsigned real = DpiOfWindow(Handle()); args_.scaled && real != dpi_) {
+    if (const unsigned real = DpiOfWindow(Handle()); real != dpi_) {
         dpi_ = real;
         const SIZE o = OuterSize(ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), style, exStyle, dpi_);
         ::SetWindowPos(Handle(), nullptr, 0, 0, o.cx, o.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -90,7 +89,7 @@ void Form::CreateEmbedded(Form& host, const LayoutItem& item)
 {
     RegisterClass(args_.className, CS_DBLCLKS, nullptr);
     baseFont_ = Application::Instance().DefaultFont();
-    dpi_ = args_.scaled ? host.dpi_ : 96;
+    dpi_ = host.dpi_;
     CreateOwn(args_.className, args_.caption.c_str(), WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
               WS_EX_CONTROLPARENT, 0, 0, ScaleValue(args_.clientWidth), ScaleValue(args_.clientHeight), host.Handle(),
               nullptr);
@@ -372,26 +371,26 @@ void Form::Realign()
         ::EndDeferWindowPos(dwp);
 }
 
-HFONT Form::FontFor(const FontSpec& spec)
+HFONT Form::FontFor(const FontSpec& description)
 {
-    auto it = std::find(fontSpecs_.begin(), fontSpecs_.end(), spec);
+    auto it = std::find(fontSpecs_.begin(), fontSpecs_.end(), description);
     const int index = static_cast<int>(it - fontSpecs_.begin());
     if (it == fontSpecs_.end())
-        fontSpecs_.push_back(spec);
+        fontSpecs_.push_back(description);
     if (auto f = fonts_.find(index); f != fonts_.end())
         return f->second;
     LOGFONTW lf = baseFont_;
-    if (spec.face) {
-        ::lstrcpynW(lf.lfFaceName, spec.face, LF_FACESIZE);
-        if (spec.height96)
-            lf.lfHeight = spec.height96;
+    if (description.face) {
+        ::lstrcpynW(lf.lfFaceName, description.face, LF_FACESIZE);
+        if (description.height96)
+            lf.lfHeight = description.height96;
     }
-    if (spec.sizeDelta) {
+    if (description.sizeDelta) {
         // Sizes in points at 96 pixels per inch, as the form designer counts them.
         const int points = ::MulDiv(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 72, 96);
-        lf.lfHeight = -::MulDiv(points + spec.sizeDelta, 96, 72);
+        lf.lfHeight = -::MulDiv(points + description.sizeDelta, 96, 72);
     }
-    if (spec.bold)
+    if (description.bold)
         lf.lfWeight = FW_BOLD;
     lf.lfHeight = ScaleForDpi(lf.lfHeight, dpi_);
     HFONT font = ::CreateFontIndirectW(&lf);

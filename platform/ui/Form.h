@@ -24,8 +24,6 @@ struct FormArgs {
     bool keyPreview = false;
     bool sizeable = true;
     bool dialogFrame = false;  // a fixed dialog frame without minimise and maximise boxes
-    // False: the form is made at its layout's 96 pixels per inch and scales itself in Loaded.
-    bool scaled = true;
 };
 
 class Form : public Window {
@@ -62,7 +60,7 @@ public:
     void SetChildLayout(Window& child, const LayoutItem& item);
     void RemoveChild(Window& child);
     void Realign();
-    HFONT FontFor(const FontSpec& spec);
+    HFONT FontFor(const FontSpec& description);
     // The form's font: the application's default font at this form's pixels per inch.
     HFONT FormFont() { return FontFor(FontSpec{}); }
     void SetBaseFont(const LOGFONTW& lf96);  // the font at 96 pixels per inch
@@ -92,8 +90,7 @@ public:
 protected:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void CreateComponents() {}
-    // Runs once the controls exist (the form's layout is read), before FormCreate. A form that is not `scaled`
-    // still stands at 96 pixels per inch here.
+    // Runs once the controls exist (the form's layout is read), before FormCreate.
     virtual void Loaded() {}
     virtual void FormCreate() {}
     virtual void FormCloseQuery(bool& canClose);

@@ -208,18 +208,40 @@ TEST_F(Keyboard, ATileOpenedWithSpaceOrEnterTypesNothingIntoItsPage)
 
 bool Within(HWND ancestor, HWND w) { return w && (w == ancestor || ::IsChild(ancestor, w)); }
 
-// "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it but does
-// not cover it whole. Only the page in front takes keys: Tab never reaches the list beneath, and Alt+C closes the
-// page in front.
+// A virtual drive of the machine for the remove page to list, serving a tiny image of its own; both go with it.
+class ListedDrive {
+public:
+    ListedDrive()
+    {
+        char temp[MAX_PATH] = {};
+        ::GetTempPathA(MAX_PATH, temp);
+        image_ = std::string(temp) + "KEYBOARD.iso";
+        if (!tc::WriteTinyIso(std::wstring(image_.begin(), image_.end()), "KEYBOARD"))
+            return;
+        std::int32_t status = 0;
+        VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, image_.c_str(), &id_, 0, &status);
+    }
+    ~ListedDrive()
+    {
+        std::int32_t status = 0;
+        if (id_ >= 0)
+            VeraDive_RedeZidi_DeviceRemove(id_, &status);
+        ::DeleteFileA(image_.c_str());
+    }
+    std::int32_t Id() const { return id_; }
+
+private:
+    std::string image_;
+    std::int32_t id_ = -1;
+};
+
+// "/remove" shows the remove-drive page without margins; a page opened later from its tile lies over it without
+// covering it whole. The earlier page goes out of sight: nothing of it shows round the page in front, Tab never
+// reaches its list, and Alt+C closes the page in front.
 TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
 {
-    char temp[MAX_PATH] = {};
-    ::GetTempPathA(MAX_PATH, temp);
-    const std::string image = std::string(temp) + "KEYBOARD.iso";
-    ASSERT_TRUE(tc::WriteTinyIso(std::wstring(image.begin(), image.end()), "KEYBOARD"));
-    std::int32_t drive = -1, status = 0;
-    VeraDive_RedeZidi_DeviceAddLocalEx(REDEZIDI_DEVICE_TYPE_DVD, image.c_str(), &drive, 0, &status);
-    ASSERT_GE(drive, 0) << "a virtual drive for the remove page to list";
+    const ListedDrive drive;
+    ASSERT_GE(drive.Id(), 0) << "a virtual drive for the remove page to list";
 
     ASSERT_NO_FATAL_FAILURE(Start(kEnglish, L"/remove"));
     HWND list = nullptr;
@@ -244,8 +266,7 @@ TEST_F(Keyboard, APageFromTheCommandLineIsOutOfReachBeneathALaterPage)
     EXPECT_TRUE(::IsWindowVisible(panel));
     EXPECT_TRUE(process->Running());
     const std::vector<std::int32_t> drives = VirtualDeviceIds();
-    EXPECT_NE(std::find(drives.begin(), drives.end(), drive), drives.end()) << "nothing removed the drive";
-    VeraDive_RedeZidi_DeviceRemove(drive, &status);
+    EXPECT_NE(std::find(drives.begin(), drives.end(), drive.Id()), drives.end()) << "nothing removed the drive";
 }
 
 // Another program's window, as a user has them about: shown, with a message loop in a thread of its own.
@@ -385,8 +406,6 @@ TEST_F(KeyboardOnTheDiscPage, AfterRefreshTheFocusIsBack)
     EXPECT_TRUE(FocusIs(panel)) << "Esc returns to the tiles";
 }
 
-// Start (Alt+S) on ten slow tracks: the page's controls rest while the grab runs and the page holds the focus, so
-// a typed Esc stops the grab before its next track; afterwards Start has the focus back.
 // The darkest grey on the screen inside the window (0 black, 255 white).
 int DarkestIn(HWND window)
 {
@@ -402,6 +421,8 @@ int DarkestIn(HWND window)
     return darkest;
 }
 
+// Start (Alt+S) on ten slow tracks: the page's controls rest while the grab runs and the page holds the focus, so
+// a typed Esc stops the grab before its next track; afterwards Start has the focus back.
 TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
 {
     Describe(10, "readrate = 64\n");  // two seconds a track
@@ -431,10 +452,7 @@ TEST_F(KeyboardOnTheDiscPage, EscTypedDuringAGrabStopsIt)
 
     const HWND box = tc::WaitWindow(L"TMessageForm", L"Corvanta", process->Id(), 30000);
     ASSERT_NE(box, nullptr);
-    std::wstring said;
-    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
-        if (tc::Text(label).size() > said.size())
-            said = tc::Text(label);
+    const std::wstring said = tc::MessageText(box);
     EXPECT_EQ(said.rfind(L"Image grabbing cancelled.", 0), 0u) << testing::PrintToString(said);
     int written = 0;
     for (int i = 1; i <= 10; ++i)

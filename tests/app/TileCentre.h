@@ -7,17 +7,26 @@
 #include "MainForm.h"
 #include "TestClient.h"
 
-// The centre of a tile's panel in the start page's client coordinates; {-1, -1} when the page has no such tile.
-inline POINT TileCentre(app::TMainForm& form, const wchar_t* id)
+// A tile's panel (its border box) in the start page's client coordinates; empty when the page has no such tile.
+inline RECT TileRect(app::TMainForm& form, const wchar_t* id)
 {
     const ht::THtDocument& doc = form.dxtile.Document();
     const ht::TElement* anchor = doc.FindById(id);
     const ht::TElement* panel = anchor && !anchor->children.empty() ? anchor->children.front().get() : nullptr;
     const ht::Box* box = panel ? doc.BoxOf(panel) : nullptr;
     if (!box)
+        return {};
+    const int scroll = form.dxtile.ScrollPos();
+    return {box->border.left, box->border.top - scroll, box->border.right, box->border.bottom - scroll};
+}
+
+// The centre of a tile's panel in the start page's client coordinates; {-1, -1} when the page has no such tile.
+inline POINT TileCentre(app::TMainForm& form, const wchar_t* id)
+{
+    const RECT tile = TileRect(form, id);
+    if (::IsRectEmpty(&tile))
         return {-1, -1};
-    return {(box->border.left + box->border.right) / 2,
-            (box->border.top + box->border.bottom) / 2 - form.dxtile.ScrollPos()};
+    return {(tile.left + tile.right) / 2, (tile.top + tile.bottom) / 2};
 }
 
 // Clicks a tile of the program's main window `main` (another process) as a user would. Where it lies comes from

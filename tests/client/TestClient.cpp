@@ -273,7 +273,10 @@ HWND FocusOf(HWND hwnd)
     return ::GetGUIThreadInfo(::GetWindowThreadProcessId(hwnd, nullptr), &info) ? info.hwndFocus : nullptr;
 }
 
-void MoveMouse(POINT p)
+namespace {
+
+// The input that moves the pointer to a point of the screen.
+INPUT MoveTo(POINT p)
 {
     const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
     INPUT move{};
@@ -281,6 +284,14 @@ void MoveMouse(POINT p)
     move.mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
     move.mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
     move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    return move;
+}
+
+}  // namespace
+
+void MoveMouse(POINT p)
+{
+    INPUT move = MoveTo(p);
     ::SendInput(1, &move, sizeof(INPUT));
     WaitFor([&] {
         POINT c{};
@@ -292,16 +303,40 @@ void Click(HWND hwnd, int x, int y)
 {
     RECT r{};
     ::GetClientRect(hwnd, &r);
-    POINT p{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y};
-    ::ClientToScreen(hwnd, &p);
+    Clicks(hwnd, {POINT{x < 0 ? r.right / 2 : x, y < 0 ? r.bottom / 2 : y}});
+}
+
+void Clicks(HWND hwnd, std::initializer_list<POINT> points)
+{
+    if (points.size() == 0)
+        return;
+    std::vector<POINT> screen(points);
+    for (POINT& p : screen)
+        ::ClientToScreen(hwnd, &p);
     // Like a user: the window comes to the front first, the pointer moves there, then the button goes down and up.
     BringToFront(hwnd);
-    MoveMouse(p);
-    INPUT press[2] = {};
-    press[0].type = press[1].type = INPUT_MOUSE;
-    press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, press, sizeof(INPUT));
+    MoveMouse(screen.front());
+    std::vector<INPUT> in;
+    for (size_t i = 0; i < screen.size(); ++i) {
+        if (i > 0 && (screen[i].x != screen[i - 1].x || screen[i].y != screen[i - 1].y))
+            in.push_back(MoveTo(screen[i]));
+        for (const DWORD button : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+            INPUT press{};
+            press.type = INPUT_MOUSE;
+            press.mi.dwFlags = button;
+            in.push_back(press);
+        }
+    }
+    ::SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+}
+
+std::wstring MessageText(HWND box)
+{
+    std::wstring said;
+    for (HWND label : FindChildren(box, L"Static", nullptr))
+        if (Text(label).size() > said.size())
+            said = Text(label);
+    return said;
 }
 
 bool WriteTinyIso(const std::wstring& path, const std::string& volume)

@@ -75,6 +75,11 @@ void TypeText(HWND hwnd, const std::wstring& text);
 HWND FocusOf(HWND hwnd);
 // Clicks at a point of the window's client area (the centre by default).
 void Click(HWND hwnd, int x = -1, int y = -1);
+// Clicks at the points of the window's client area one after the other, all sent at once, so they come well within
+// the system's double-click time: two clicks at one point are a double-click.
+void Clicks(HWND hwnd, std::initializer_list<POINT> points);
+// What a message box says: the longest of its captions (the others are its icon and empty ones).
+std::wstring MessageText(HWND box);
 
 // Saves what the screen shows of the window as a 24-bit BMP in the folder named by CV_SCREENSHOT_DIR (a Unix
 // path under Wine); does nothing when it is not set. Returns the file written, or empty.

@@ -92,6 +92,6 @@ inline std::string StartLogAndCallbackBridge()
 }
 
 // The failure list the stand-in engine reads on every call (see platform/cvburner16/README.md).
-inline void InjectFailures(const char* spec) { SetEnvironmentVariableA("CVBURNER16_FAIL", spec); }
+inline void InjectFailures(const char* entries) { SetEnvironmentVariableA("CVBURNER16_FAIL", entries); }
 
 }  // namespace enginetest

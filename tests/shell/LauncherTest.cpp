@@ -194,8 +194,6 @@ TEST_F(Launcher, WizardStartsTheProgramAgainInMainWindowMode)
     }
 }
 
-// Exit from the launcher's menu while the main window it showed reads a slow disc: the grab stops before its next
-// track, the box tells which images were saved (answered with the keyboard), and then the program ends.
 namespace fs = std::filesystem;
 
 // A folder of its own for the images and the stand-in engine's drives, gone afterwards.
@@ -215,6 +213,8 @@ protected:
     const fs::path folder = fs::temp_directory_path() / "cv launcher grab test";
 };
 
+// Exit from the launcher's menu while the main window it showed reads a slow disc: the grab stops before its next
+// track, the box tells which images were saved (answered with the keyboard), and then the program ends.
 TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
 {
     constexpr std::size_t kTrack = 1024 * 2048;  // 2 MB: four seconds at 512 KB a second
@@ -268,10 +268,7 @@ TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
 
     HWND box = tc::WaitWindow(L"TMessageForm", nullptr, launcher.Id(), 20000);
     ASSERT_NE(box, nullptr) << "the saved images are named before the program ends";
-    std::wstring said;
-    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
-        if (tc::Text(label).size() > said.size())
-            said = tc::Text(label);
+    const std::wstring said = tc::MessageText(box);
     ::Sleep(200);
     tc::SaveScreenshot(box, L"launcher-exit-during-grab");
     tc::SendKey(box, VK_RETURN);

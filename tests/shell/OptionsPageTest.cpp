@@ -111,8 +111,8 @@ TEST_F(OptionsPage, TileIdsHundredAndHundredTwoOpenTheOptionsAndTheHelp)
     app::CVStrings::UICulture = culture;
 }
 
-// The base page is made at its layout's size and scales itself when it is loaded: a layout drawn at 96 pixels per
-// inch grows by the screen's pixels per inch / 96, fonts included.
+// The base page scales itself when it is loaded: a layout drawn at 96 pixels per inch grows by the screen's pixels
+// per inch / 96, fonts included, also where the screen differs from what the system reports (here the test sets it).
 class TestFrame : public app::TBaseFrame {
 public:
     TestFrame() : TBaseFrame(L"TTestFrame") {}
