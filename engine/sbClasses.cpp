@@ -248,7 +248,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_ENABLING_BUP));
         sbLog("VeraDive_CdvdBurnerGrabber_SetBUP");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetBUP", [&] { return VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1); });
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetBUP",
+                   [&] { return VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_SetBUP", true);
         break;
     case sSetSpeed:
@@ -339,7 +340,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_SENDING_OPC));
         sbLog("VeraDive_CdvdBurnerGrabber_SendOPC");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SendOPC", [&] { return VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b)); });
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SendOPC",
+                   [&] { return VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b)); });
         break;
     case sVerify:
         break;

@@ -442,12 +442,13 @@ void CALLBACK FailTheThirdProgress(HWND, UINT, UINT_PTR timer, DWORD)
 // read, and the page is usable again, or the window closes when that was asked.
 TEST_F(GrabPage, AFailedProgressHandlerLeavesTheWindowAliveUntilTheReadReturns)
 {
-    // Track 1: 50 blocks of 64 sectors at 1 MB a second, about six seconds with a progress report every 125 ms.
-    std::string data(3204 * kSector, '\0');
+    // Track 1: 75 blocks of 64 sectors at 1 MB a second, about nine seconds with a progress report every 125 ms,
+    // long enough for the second process to start, look and press its key.
+    std::string data(4804 * kSector, '\0');
     for (std::size_t i = 0; i < data.size(); i += kSector)
         data[i] = static_cast<char>(i / kSector);
     std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-    Describe("disc = dvdrom " + image.string() + "\ntracks = data 3200, data 2, data\nreadrate = 1024\n");
+    Describe("disc = dvdrom " + image.string() + "\ntracks = data 4800, data 2, data\nreadrate = 1024\n");
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring probe = (fs::path(self).parent_path() / L"window_probe.exe").wstring();
