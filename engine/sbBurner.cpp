@@ -2,6 +2,7 @@
 
 #include "sbCallBack.h"
 #include "sbClasses.h"
+#include "sbEngineCall.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
 #include "sbText.h"
@@ -80,25 +81,45 @@ void TsbBurner::PrepareGrabber()
 {
     ShutDownGrabber();
     sbLog("VeraDive_CdvdBurnerGrabber_Create (before create)");
+    // The engine reports through EngineCallback from the open on. A handler that fails meanwhile fails the open:
+    // a drive the engine opened is closed again, so that the handle stays nil as after a refused open.
+    const auto open = [this](const char* Function, auto&& call) {
+        try {
+            sbCallEngine(Function, [&] { sbException = call(); });
+        } catch (...) {
+            if (sbException == EN_SUCCESS) {
+                ShutDownGrabber();
+            } else {
+                CdvdBurnerGrabber = nullptr;
+                SetFailure("VeraDive_CdvdBurnerGrabber_Create");
+            }
+            throw;
+        }
+    };
     switch (TransportType) {
     case ttAspi:
-        sbException = VeraDive_CdvdBurnerGrabber_Create(
-            &CdvdBurnerGrabber, ExceptionText.data(), EXCEPTION_TEXT_SIZE, SystemErrorPtr(), &CDBFailureInformation,
-            EngineCallback, nullptr, SCSIInfo.m__UCHAR__PortID, SCSIInfo.m__UCHAR__BusID, SCSIInfo.m__UCHAR__TargetID,
-            SCSIInfo.m__UCHAR__LUN, 0);
+        open("VeraDive_CdvdBurnerGrabber_Create", [&] {
+            return VeraDive_CdvdBurnerGrabber_Create(&CdvdBurnerGrabber, ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                                                     SystemErrorPtr(), &CDBFailureInformation, EngineCallback,
+                                                     nullptr, SCSIInfo.m__UCHAR__PortID, SCSIInfo.m__UCHAR__BusID,
+                                                     SCSIInfo.m__UCHAR__TargetID, SCSIInfo.m__UCHAR__LUN, 0);
+        });
         break;
     case ttSpti:
-        sbException = VeraDive_CdvdBurnerGrabber_CreateEx(&CdvdBurnerGrabber, ExceptionText.data(),
-                                                          EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
-                                                          &CDBFailureInformation, EngineCallback, nullptr,
-                                                          DeviceName.c_str(), 0);
+        open("VeraDive_CdvdBurnerGrabber_CreateEx", [&] {
+            return VeraDive_CdvdBurnerGrabber_CreateEx(&CdvdBurnerGrabber, ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                                                       SystemErrorPtr(), &CDBFailureInformation, EngineCallback,
+                                                       nullptr, DeviceName.c_str(), 0);
+        });
         break;
     case ttsptd: {
         const std::wstring wideName = AnsiToWide(DeviceName);
-        sbException = VeraDive_CdvdBurnerGrabber_CreateExEx(&CdvdBurnerGrabber, ExceptionText.data(),
-                                                            EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
-                                                            &CDBFailureInformation, EngineCallback, nullptr,
-                                                            wideName.c_str(), 0, 0);
+        open("VeraDive_CdvdBurnerGrabber_CreateExEx", [&] {
+            return VeraDive_CdvdBurnerGrabber_CreateExEx(&CdvdBurnerGrabber, ExceptionText.data(),
+                                                         EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
+                                                         &CDBFailureInformation, EngineCallback, nullptr,
+                                                         wideName.c_str(), 0, 0);
+        });
         break;
     }
     default:
@@ -125,7 +146,8 @@ void TsbBurner::ShutDownGrabber()
         return;
     UnlockDrive();
     sbLog("VeraDive_Destroy: Grabber");
-    VeraDive_Destroy(&CdvdBurnerGrabber);
+    // Closing goes on whatever a handler does meanwhile; this also runs in the destructor.
+    sbCallEngineQuietly("VeraDive_Destroy", [this] { VeraDive_Destroy(&CdvdBurnerGrabber); });
     CdvdBurnerGrabber = nullptr;
 }
 
@@ -148,9 +170,12 @@ void TsbBurner::UnlockDrive()
         sbException = EN_SUCCESS;
         if (CdvdBurnerGrabber) {
             sbLog("VeraDive_CdvdBurnerGrabber_Release");
-            sbException = VeraDive_CdvdBurnerGrabber_Release(CdvdBurnerGrabber, ExceptionText.data(),
-                                                             EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
-                                                             &CDBFailureInformation);
+            // Like the release's own failure, a handler's failure here is only logged.
+            sbCallEngineQuietly("VeraDive_CdvdBurnerGrabber_Release", [this] {
+                sbException = VeraDive_CdvdBurnerGrabber_Release(CdvdBurnerGrabber, ExceptionText.data(),
+                                                                 EXCEPTION_TEXT_SIZE, SystemErrorPtr(),
+                                                                 &CDBFailureInformation);
+            });
         }
         if (sbException != EN_SUCCESS)
             SetFailure("VeraDive_CdvdBurnerGrabber_Release");

@@ -3,6 +3,7 @@
 #include "sbCollections.h"
 #include "sbText.h"
 
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -68,6 +69,16 @@ namespace {
 
 // A handler's failure, kept for the thread whose engine call is running (see TakeHandlerFailure).
 thread_local std::exception_ptr tHandlerFailure;
+std::atomic<TsbKeepAlive> gKeepAlive{nullptr};
+
+// A report that no handler sees any more: the window is kept alive in its place.
+void KeepAliveAfterFailure()
+{
+    if (!tHandlerFailure)
+        return;
+    if (const TsbKeepAlive keepAlive = gKeepAlive.load())
+        keepAlive();
+}
 
 // Raises an event unless a handler of this thread already failed during the running engine call.
 template <class Raise>
@@ -87,6 +98,10 @@ void KeepHandlerFailure()
 }  // namespace
 
 std::exception_ptr TakeHandlerFailure() { return std::exchange(tHandlerFailure, nullptr); }
+
+void RestoreHandlerFailure(std::exception_ptr Failure) { tHandlerFailure = std::move(Failure); }
+
+void SetKeepAlive(TsbKeepAlive KeepAlive) { gKeepAlive = KeepAlive; }
 
 namespace {
 
@@ -260,6 +275,7 @@ void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, vo
 {
     // Nothing may unwind into the engine's frames: a failing handler is kept for the calling side.
     try {
+        KeepAliveAfterFailure();
         switch (Number) {
         case 0:
         case 1:
@@ -299,6 +315,7 @@ void VDCALL GrabberCallback(std::uint32_t, void*, void*, void*) {}
 std::int32_t VDCALL DuzeDeruCallback(std::int32_t Kind, std::int32_t Percent, void*)
 {
     try {
+        KeepAliveAfterFailure();
         if (Kind == 1)
             RaiseEvent([&](TsbCallBackEventer& e) { e.DoBufferStatus(Percent); });
     } catch (...) {

@@ -4,9 +4,10 @@
 // sbLastPercent, sbGrabbing and the event handlers are plain variables: only the user-interface thread uses them.
 //
 // Nothing may unwind through the engine's frames, so the callbacks catch what a handler raises. They keep it for
-// the thread that made the engine call, which raises it again once the call has returned (TakeHandlerFailure):
-// a failing handler fails the operation instead of vanishing. While a failure is kept, the callbacks raise no
-// further events on that thread.
+// the thread that made the engine call, which raises it again once the call has returned (TakeHandlerFailure,
+// sbCallEngine): a failing handler fails the operation instead of vanishing. While a failure is kept, the
+// callbacks raise no further events on that thread; each later report runs the keep-alive instead, so that the
+// window still paints and answers until the engine call returns.
 #pragma once
 
 #include "VeraDive.h"
@@ -53,6 +54,15 @@ extern TsbDeviceReport sbDeviceReport;
 // What a handler raised inside a callback on this thread since the last call, or null; taking it forgets it.
 // Whoever makes an engine call that reports through the callbacks takes it after the call and raises it.
 std::exception_ptr TakeHandlerFailure();
+// Keeps Failure for this thread again (an outer engine call's failure, set aside during an inner call).
+void RestoreHandlerFailure(std::exception_ptr Failure);
+
+// Runs on every report of the engine that arrives while a handler's failure is kept on the reporting thread: the
+// user interface's messages are handled there, since no handler does it any more. It may run the program's
+// handlers of those messages, and with them further engine calls (sbCallEngine sets the kept failure aside for
+// them). The Windows side installs the message pump (sbEngineCall.cpp); with none installed, nothing runs.
+using TsbKeepAlive = void (*)();
+void SetKeepAlive(TsbKeepAlive KeepAlive);
 
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2);
 // The device probe's callback: ignores everything.

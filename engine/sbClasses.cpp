@@ -106,9 +106,17 @@ void TsbAction::EjectDisc()
     TsbBurner& b = Burner();
     b.UnlockDrive();
     sbLog("VeraDive_CdvdBurnerGrabber_Eject");
-    b.sbException = VeraDive_CdvdBurnerGrabber_Eject(b.CdvdBurnerGrabber, b.ExceptionText.data(),
-                                                     EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(),
-                                                     &b.CDBFailureInformation);
+    // A handler that fails during the eject fails the run, after the eject was told and the reload made.
+    std::exception_ptr handlerFailure;
+    try {
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_Eject", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_Eject(b.CdvdBurnerGrabber, b.ExceptionText.data(),
+                                                             EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(),
+                                                             &b.CDBFailureInformation);
+        });
+    } catch (...) {
+        handlerFailure = std::current_exception();
+    }
     if (b.sbException != EN_SUCCESS) {
         b.SetFailure("VeraDive_CdvdBurnerGrabber_Eject");
         DoActionEvent(b.Message, litError);
@@ -117,12 +125,13 @@ void TsbAction::EjectDisc()
         DoActionEvent(b.Message, litInfo);
     }
     if (b.LoadAfter) {
-        try {
+        sbCallEngineQuietly("VeraDive_CdvdBurnerGrabber_LoadEx", [&] {
             VeraDive_CdvdBurnerGrabber_LoadEx(b.CdvdBurnerGrabber, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                                               b.SystemErrorPtr(), 0, 1);
-        } catch (...) {
-        }
+        });
     }
+    if (handlerFailure)
+        std::rethrow_exception(handlerFailure);
 }
 
 // ---- TsbStagedAction ----
@@ -137,6 +146,14 @@ std::string Sb(int Id) { return LoadSbString(Id); }
 // The standard leading arguments of a drive call.
 #define SB_STD(b) (b).CdvdBurnerGrabber, (b).ExceptionText.data(), EXCEPTION_TEXT_SIZE, (b).SystemErrorPtr(), \
                   &(b).CDBFailureInformation
+
+// One engine call: its result goes to the burner's sbException; a handler of the engine's reports that fails
+// meanwhile is raised once the call has returned.
+template <class Call>
+void CallEngine(TsbBurner& B, const char* Function, Call&& call)
+{
+    sbCallEngine(Function, [&] { B.sbException = call(); });
+}
 
 std::string ExecutablePath()
 {
@@ -198,13 +215,16 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sTestUnitReady:
         Progress(b, Sb(SB_STR_TESTING_UNIT_READY));
         sbLog("VeraDive_CdvdBurnerGrabber_TestUnitReady");
-        b.sbException = VeraDive_CdvdBurnerGrabber_TestUnitReady(SB_STD(b));
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_TestUnitReady",
+                   [&] { return VeraDive_CdvdBurnerGrabber_TestUnitReady(SB_STD(b)); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_TestUnitReady", true);
         break;
     case sProbeSupportedWriteModes: {
         BOOLEAN_ tao = 0, sao = 0, daoPQ = 0, daoRaw = 0;
         sbLog("VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes");
-        b.sbException = VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(SB_STD(b), &tao, &sao, &daoPQ, &daoRaw);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes", [&] {
+            return VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(SB_STD(b), &tao, &sao, &daoPQ, &daoRaw);
+        });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes", true);
         Result(b, FormatText("Track-At-Once: %s, Session-At-Once: %s, Disc-At-Once PQ: %s, Disc-At-Once raw P-W: %s",
                              {YesNo(tao), YesNo(sao), YesNo(daoPQ), YesNo(daoRaw)}));
@@ -214,7 +234,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
         Progress(b, Sb(SB_STR_GETTING_BUP));
         BOOLEAN_ enabled = 0, supported = 0;
         sbLog("VeraDive_CdvdBurnerGrabber_GetBUP");
-        b.sbException = VeraDive_CdvdBurnerGrabber_GetBUP(SB_STD(b), &enabled, &supported);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetBUP",
+                   [&] { return VeraDive_CdvdBurnerGrabber_GetBUP(SB_STD(b), &enabled, &supported); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetBUP", true);
         FBUPEnabled = enabled != 0;
         FBUPSupported = supported != 0;
@@ -227,20 +248,25 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_ENABLING_BUP));
         sbLog("VeraDive_CdvdBurnerGrabber_SetBUP");
-        b.sbException = VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetBUP",
+                   [&] { return VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_SetBUP", true);
         break;
     case sSetSpeed:
         Progress(b, Sb(SB_STR_SETTING_SPEEDS));
         sbLog("VeraDive_CdvdBurnerGrabber_SetSpeeds");
-        b.sbException = VeraDive_CdvdBurnerGrabber_SetSpeeds(SB_STD(b), 65535, b.BurnOptions.SpeedInSize);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetSpeeds", [&] {
+            return VeraDive_CdvdBurnerGrabber_SetSpeeds(SB_STD(b), 65535, b.BurnOptions.SpeedInSize);
+        });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_SetSpeeds", false);
         break;
     case sGetSpeed: {
         Progress(b, Sb(SB_STR_GETTING_SPEEDS));
         sbLog("VeraDive_CdvdBurnerGrabber_GetSpeeds");
-        b.sbException = VeraDive_CdvdBurnerGrabber_GetSpeeds(SB_STD(b), &FCurrentReadSpeed, &FMaximumReadSpeed,
-                                                             &FCurrentWriteSpeed, &FMaximumWriteSpeed);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetSpeeds", [&] {
+            return VeraDive_CdvdBurnerGrabber_GetSpeeds(SB_STD(b), &FCurrentReadSpeed, &FMaximumReadSpeed,
+                                                        &FCurrentWriteSpeed, &FMaximumWriteSpeed);
+        });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetSpeeds", true);
         sbLog("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: " + std::to_string(FCurrentReadSpeed) + "," +
               "MaximumReadSpeed: " + std::to_string(FMaximumReadSpeed) + "," +
@@ -255,8 +281,10 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sGetTrackInfo: {
         Progress(b, Sb(SB_STR_GETTING_TRACK_INFO));
         sbLog("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)");
-        b.sbException =
-            VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE, &FTrackInformation);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", [&] {
+            return VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE,
+                                                                  &FTrackInformation);
+        });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", false);
         const ::TRACK_INFORMATION t = FTrackInformation;
         Result(b, FormatText("Track Blank: %s, NWA valid: %s, free LBs %d, track ą %d",
@@ -267,7 +295,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sGetDiscInfo: {
         Progress(b, Sb(SB_STR_GETTING_DISC_INFO));
         sbLog("VeraDive_CdvdBurnerGrabber_GetDiscInformation");
-        b.sbException = VeraDive_CdvdBurnerGrabber_GetDiscInformation(SB_STD(b), &FDiscInformation);
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetDiscInformation",
+                   [&] { return VeraDive_CdvdBurnerGrabber_GetDiscInformation(SB_STD(b), &FDiscInformation); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetDiscInformation", true);
         const ::DISC_INFORMATION d = FDiscInformation;
         Result(b, FormatText("Disc erasable: %s, Disc status: 0x%02X, Last session status: 0x%02X, Disc type: %d",
@@ -282,16 +311,21 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
         Progress(b, Sb(SB_STR_BUILDING_ISO));
         if (b.FileSystem.EnabledEIT && !b.FileSystem.BootImage.empty()) {
             sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + AnsiToUtf8(b.FileSystem.BootImage));
-            b.sbException = VeraDive_ISO9660JolietFileTree_SetBootImage(
-                tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
-                b.SystemErrorPtr());
+            CallEngine(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", [&] {
+                return VeraDive_ISO9660JolietFileTree_SetBootImage(tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0,
+                                                                   b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                                                                   b.SystemErrorPtr());
+            });
             Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true);
         }
         sbLog("VeraDive_ISO9660JolietFileTree_BuildImage");
         const std::string exe = ExecutablePath();
-        b.sbException = VeraDive_ISO9660JolietFileTree_BuildImage(
-            tree, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(),
-            FTrackInformation.m__LONG__NextWritableAddress, 0, 1, b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
+        CallEngine(b, "VeraDive_ISO9660JolietFileTree_BuildImage", [&] {
+            return VeraDive_ISO9660JolietFileTree_BuildImage(tree, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                                                             b.SystemErrorPtr(),
+                                                             FTrackInformation.m__LONG__NextWritableAddress, 0, 1,
+                                                             b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
+        });
         Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true);
         std::uint32_t high = 0;
         const std::uint32_t low = VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(tree, &high);
@@ -306,7 +340,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_SENDING_OPC));
         sbLog("VeraDive_CdvdBurnerGrabber_SendOPC");
-        b.sbException = VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b));
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SendOPC",
+                   [&] { return VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b)); });
         break;
     case sVerify:
         break;
@@ -621,11 +656,11 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
     DoAction(Sb(SB_STR_BURNING_MODE) + ": " + call.text, litInfo);
     DoAction(Sb(SB_STR_BURNING_STARTED), litInfo);
 
-    // Keeps the result; a failure ends the mode with its text in Message and the log.
-    const auto kept = [&](EXCEPTION_NUMBER Result) {
-        b.sbException = Result;
-        sbRaiseHandlerFailure(call.failure);
-        if (Result == EN_SUCCESS)
+    // Makes the mode's engine call and keeps its result; a failure ends the mode with its text in Message and the
+    // log. A handler that fails during the call is raised once it has returned.
+    const auto kept = [&](auto&& write) {
+        CallEngine(b, call.function, write);
+        if (b.sbException == EN_SUCCESS)
             return true;
         b.SetFailure(call.failure);
         b.Success = false;
@@ -635,30 +670,30 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
     switch (mode) {
     case bmTrackAtOnce:
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(SB_STD(b), tree, 1, tm, ms, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_TrackAtOnceFromTree(SB_STD(b), tree, 1, tm, ms, 1, 5); });
         break;
     case bmSessionAtOnce:
         session->m__LONG__NumberOfEntries = 1;
         session->m__SESSION_LAYOUT_ENTRY[0].m__ULONG__FileTree =
             static_cast<ULONG_>(reinterpret_cast<std::uintptr_t>(tree));
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 1, tm, 1, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 1, tm, 1, 1, 5); });
         break;
     case bmDiscAtOncePQFromTree:
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5); });
         break;
     case bmDiscAtOnceRawPWFromTree:
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromTree(SB_STD(b), tree, 0, tm, 0, 1, 5); });
         break;
     case bmDiscAtOncePQFromFile:
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_DiscAtOncePQFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5); });
         break;
     case bmDiscAtOnceRawPWFromFile:
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_DiscAtOnceRawPWFromFile(SB_STD(b), layout, 0, tm, 0, 0, 1, 5); });
         break;
     case bmTrackAtOnceFromFile: {
         // The layout holds 100 entries: a larger count would send the engine past its end.
@@ -670,8 +705,10 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
         }
         sbLog(call.function);
         for (LONG_ i = 0; i < count; ++i) {
-            if (!kept(VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(
-                    SB_STD(b), layout->m__DAO_DISC_LAYOUT_ENTRY[i].m__CHAR__FileName, 1, tm, ms, 1, 5)))
+            if (!kept([&] {
+                    return VeraDive_CdvdBurnerGrabber_TrackAtOnceFromFile(
+                        SB_STD(b), layout->m__DAO_DISC_LAYOUT_ENTRY[i].m__CHAR__FileName, 1, tm, ms, 1, 5);
+                }))
                 break;
         }
         break;
@@ -694,7 +731,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
             files[i].copy(field, files[i].size());
         }
         sbLog(call.function);
-        kept(VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 0, tm, 1, 1, 5));
+        kept([&] { return VeraDive_CdvdBurnerGrabber_SessionAtOnce(SB_STD(b), session.get(), 0, tm, 1, 1, 5); });
         break;
     }
     case bmImageFile:
@@ -731,9 +768,10 @@ void TsbBurnThread::WriteImageFile(TsbBurner& b)
         v.IoTransferSizeInUCHARs = std::min(v.CurrentUnstoredSizeInUCHARs, ImageBlockSize);
         const auto size = static_cast<std::uint32_t>(v.IoTransferSizeInUCHARs);
         sbLog("VeraDive_ISO9660JolietFileTree_Read");
-        b.sbException = VeraDive_ISO9660JolietFileTree_Read(b.ISO9660JolietFileTree, b.ExceptionText.data(),
-                                                            EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(), size,
-                                                            buffer.data());
+        CallEngine(b, "VeraDive_ISO9660JolietFileTree_Read", [&] {
+            return VeraDive_ISO9660JolietFileTree_Read(b.ISO9660JolietFileTree, b.ExceptionText.data(),
+                                                       EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(), size, buffer.data());
+        });
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs(kBurnModes[bmImageFile].failure);
             throw EsbError(b.Message);
@@ -759,9 +797,10 @@ void TsbEraseThread::Execute()
         const bool full = b.EraseOptions.IsFull;
         sbLog(std::string("VeraDive_CdvdBurnerGrabber_Blank: EraseType: ") +
               (full ? "ERASE_TYPE_BLANK_DISC_FULL" : "ERASE_TYPE_BLANK_DISC_FAST"));
-        b.sbException = VeraDive_CdvdBurnerGrabber_Blank(
-            SB_STD(b), full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
-        sbRaiseHandlerFailure("VeraDive_CdvdBurnerGrabber_Blank");
+        CallEngine(b, "VeraDive_CdvdBurnerGrabber_Blank", [&] {
+            return VeraDive_CdvdBurnerGrabber_Blank(SB_STD(b),
+                                                    full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
+        });
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs("VeraDive_CdvdBurnerGrabber_Blank");
             throw EsbError(b.Message);

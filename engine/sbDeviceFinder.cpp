@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "sbCallBack.h"
 #include "sbDeviceTexts.h"
+#include "sbEngineCall.h"
 #include "sbLogger.h"
 #include "sbStringIds.h"
 #include "sbText.h"
@@ -238,7 +239,8 @@ void TsbDeviceFinderThread::Execute()
             }
         } else if (FTransportType == ttAspi) {
             sbLog("VeraDive_FindDevice");
-            VeraDive_FindDevice(5, 0, EngineCallback, list);
+            // The device reports keep no failure (the list remembers it); the engine's other reports might.
+            sbCallEngine("VeraDive_FindDevice", [&] { VeraDive_FindDevice(5, 0, EngineCallback, list); });
         }
         Publish();
     } catch (...) {

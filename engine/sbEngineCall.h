@@ -2,10 +2,34 @@
 // sbCallEngine. A handler that raises inside the callback cannot unwind through the engine's frames, so the
 // callback keeps its failure for the calling thread (sbCallBack.h); sbCallEngine starts the call with nothing
 // kept and, once the call has returned, logs a kept failure and raises it again, so that it surfaces in the call it
-// happened in and under that function's name.
+// happened in and under that function's name. Until then the engine's later reports in that call reach no handler
+// but keep the window alive (SetKeepAlive).
+//
+// Calls may nest: the keep-alive handles messages, and a handler of one may make an engine call of its own. The
+// inner call starts with nothing kept and raises only its own failure; the outer call's failure is set aside
+// meanwhile and raised when the outer call returns.
 #pragma once
 
+#include <exception>
 #include <type_traits>
+
+// One guarded engine call on this thread, from before the call to after its failure was raised.
+class TsbEngineCallScope {
+public:
+    explicit TsbEngineCallScope(const char* Function);
+    // A failure still kept (the call itself raised before Raise) is logged and dropped; an outer call's failure set
+    // aside is kept again.
+    ~TsbEngineCallScope();
+    TsbEngineCallScope(const TsbEngineCallScope&) = delete;
+    TsbEngineCallScope& operator=(const TsbEngineCallScope&) = delete;
+
+    // Logs and raises what a handler raised during the call; without one, nothing.
+    void Raise();
+
+private:
+    const char* FFunction;
+    std::exception_ptr FOuter;
+};
 
 // Forgets a failure left over from a call that did not go through sbCallEngine (it is logged).
 void sbDropHandlerFailure(const char* Function);
@@ -15,13 +39,25 @@ void sbRaiseHandlerFailure(const char* Function);
 template <class Call>
 auto sbCallEngine(const char* Function, Call&& call) -> decltype(call())
 {
-    sbDropHandlerFailure(Function);
+    TsbEngineCallScope scope(Function);
     if constexpr (std::is_void_v<decltype(call())>) {
         call();
-        sbRaiseHandlerFailure(Function);
+        scope.Raise();
     } else {
         auto result = call();
-        sbRaiseHandlerFailure(Function);
+        scope.Raise();
         return result;
+    }
+}
+
+// For a call whose caller goes on whatever happens there (unlocking and closing a drive, the reload after an
+// eject), also inside destructors: a handler's failure is logged under the function's name and goes no further,
+// so that it is neither raised nor left for a later call.
+template <class Call>
+void sbCallEngineQuietly(const char* Function, Call&& call) noexcept
+{
+    try {
+        sbCallEngine(Function, call);
+    } catch (...) {
     }
 }

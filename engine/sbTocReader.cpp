@@ -1,6 +1,7 @@
 #include "sbTocReader.h"
 
 #include "sbBurner.h"
+#include "sbEngineCall.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
 
@@ -14,9 +15,11 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
     VeraDive_SetFastReadTOC(1);
     sbLog("VeraDive_CdvdBurnerGrabber_GetTOCInformation");
     const auto toc = std::make_unique<::TOC_INFORMATION>();  // 13,838 bytes, zeroed
-    Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTOCInformation(
-        Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
-        &Burner.CDBFailureInformation, toc.get());
+    sbCallEngine("VeraDive_CdvdBurnerGrabber_GetTOCInformation", [&] {
+        Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTOCInformation(
+            Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
+            &Burner.CDBFailureInformation, toc.get());
+    });
     if (Burner.sbException == EN_SCSI_CDB_FAILED)
         return;
     if (Burner.sbException != EN_SUCCESS) {
@@ -25,23 +28,31 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
     }
     const std::int32_t count = toc->m__UCHAR__NumberOfTracks;
     const bool dvdR = Burner.DiscType == DISC_TYPE_DVDR || Burner.DiscType == DISC_TYPE_DVDPLUSR;
-    for (std::int32_t position = 1; position <= count && position <= TOC_ENTRY_COUNT; ++position) {
-        // On a DVD-R or DVD+R the last two positions are not tracks to read.
-        if (position == count - 1 && dvdR)
-            break;
-        sbLog("VeraDive_CdvdBurnerGrabber_GetTrackInformation");
-        ::TRACK_INFORMATION info{};
-        Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTrackInformation(
-            Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
-            &Burner.CDBFailureInformation, static_cast<UCHAR_>(position), &info);
-        if (Burner.sbException != EN_SUCCESS)
-            continue;
-        const ::TOC_ENTRY& entry = toc->m__TOC_ENTRY[position - 1];
-        if (info.m__BOOLEAN__IsValid)
-            FillTocTrack(*List.Add(), info, entry, Burner.Message);
-        for (const std::string& line : TocEntryLines(position, entry)) {
-            Burner.Message = line;
-            sbLog(line);
+    try {
+        for (std::int32_t position = 1; position <= count && position <= TOC_ENTRY_COUNT; ++position) {
+            // On a DVD-R or DVD+R the last two positions are not tracks to read.
+            if (position == count - 1 && dvdR)
+                break;
+            sbLog("VeraDive_CdvdBurnerGrabber_GetTrackInformation");
+            ::TRACK_INFORMATION info{};
+            sbCallEngine("VeraDive_CdvdBurnerGrabber_GetTrackInformation", [&] {
+                Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTrackInformation(
+                    Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                    Burner.SystemErrorPtr(), &Burner.CDBFailureInformation, static_cast<UCHAR_>(position), &info);
+            });
+            if (Burner.sbException != EN_SUCCESS)
+                continue;
+            const ::TOC_ENTRY& entry = toc->m__TOC_ENTRY[position - 1];
+            if (info.m__BOOLEAN__IsValid)
+                FillTocTrack(*List.Add(), info, entry, Burner.Message);
+            for (const std::string& line : TocEntryLines(position, entry)) {
+                Burner.Message = line;
+                sbLog(line);
+            }
         }
+    } catch (...) {
+        // A list read only in part is no list of the disc: it stays empty, as when the table cannot be read.
+        List.Clear();
+        throw;
     }
 }

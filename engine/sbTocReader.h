@@ -30,7 +30,8 @@ extern const CDDVD_SPEED HDDVD_SPEEDS[4];
 #if defined(_WIN32)
 // Clears List and fills it with one track per readable track of the disc in Burner's open drive; with no drive
 // open it stays empty. A disc the drive refuses the table for (EN_SCSI_CDB_FAILED, a blank disc) gives an empty
-// list; any other failure is stored in Burner.Message, logged and raised as EsbError. Only the first 100 table
-// positions are read: the engine's table holds no more.
+// list; any other failure is stored in Burner.Message, logged and raised as EsbError. A handler of the engine's
+// reports that fails during a read is raised once that read has returned, and leaves the list empty as well.
+// Only the first 100 table positions are read: the engine's table holds no more.
 void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner);
 #endif

@@ -397,6 +397,18 @@ const Failure* FindFailure(const std::vector<Failure>& failures, std::string_vie
     return nullptr;
 }
 
+bool NamesFunction(std::string_view list, std::string_view function)
+{
+    while (!list.empty()) {
+        const auto semi = list.find(';');
+        const std::string_view name = Trim(list.substr(0, semi));
+        list.remove_prefix(semi == std::string_view::npos ? list.size() : semi + 1);
+        if (!name.empty() && (name == function || name == "*"))
+            return true;
+    }
+    return false;
+}
+
 void CopyText(char* buffer, std::uint32_t size, std::string_view text)
 {
     if (!buffer || size == 0)

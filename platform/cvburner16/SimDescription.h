@@ -80,6 +80,10 @@ struct Failure {
 std::vector<Failure> ParseFailures(std::string_view entries);
 const Failure* FindFailure(const std::vector<Failure>& failures, std::string_view function);
 
+// Whether a list of export names separated by ';' (blanks around a name do not count; "*" names every export)
+// names Function.
+bool NamesFunction(std::string_view list, std::string_view function);
+
 // Copies Text into a caller's buffer of Size characters, always zero-terminated, cut when too long.
 void CopyText(char* buffer, std::uint32_t size, std::string_view text);
 

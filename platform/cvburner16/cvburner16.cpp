@@ -180,6 +180,24 @@ bool Injected(const char* function, EXCEPTION_TEXT* text, std::uint32_t size, st
     return true;
 }
 
+// Whether the test environment asks this export to report through its callback (CVBURNER16_REPORT).
+bool ReportAsked(const char* function) { return cvsim::NamesFunction(EnvText("CVBURNER16_REPORT"), function); }
+
+// What a call that the tests ask to report sends, on the calling thread and without the engine's lock: number 12
+// with a total of 100 and 0, 50 and 100 done.
+void ReportThrough(VERADIVE_CALLBACK callback, void* context)
+{
+    if (!callback)
+        return;
+    for (std::int64_t done : {0, 50, 100}) {
+        std::int64_t total = 100;
+        callback(12, context, &total, &done);
+    }
+}
+
+// The same through the callback an open drive was opened with; a handle that is not an open drive reports nothing.
+void ReportThroughDrive(const char* function, VERADIVE_HANDLE handle);
+
 // Runs an export's body; anything thrown becomes a failure result.
 template <class Body>
 EXCEPTION_NUMBER Guard(EXCEPTION_TEXT* text, std::uint32_t size, std::int32_t* systemError, Body body)
@@ -252,7 +270,27 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
     if (systemError)
         *systemError = 0;
     cvsim::CopyText(text, size, "");
+    hold.unlock();
+    if (ReportAsked(function))
+        ReportThrough(callback, context);
     return EN_SUCCESS;
+}
+
+void ReportThroughDrive(const char* function, VERADIVE_HANDLE handle)
+{
+    if (!ReportAsked(function))
+        return;
+    VERADIVE_CALLBACK callback = nullptr;
+    void* context = nullptr;
+    {
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        if (auto* h = static_cast<DriveHandle*>(handle); e.handles.count(h)) {
+            callback = h->callback;
+            context = h->context;
+        }
+    }
+    ReportThrough(callback, context);
 }
 
 std::string Narrow(const wchar_t* name)
@@ -366,7 +404,12 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_Destroy(VERADIVE_HANDLE* handle)
 
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Release(VD_STD_ARGS)
 {
-    return Export(__func__, exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
+    const char* fn = __func__;
+    Guard(exceptionText, exceptionTextSize, systemError, [&] {
+        ReportThroughDrive(fn, handle);
+        return EN_SUCCESS;
+    });
+    return Export(fn, exceptionText, exceptionTextSize, systemError, [&]() -> EXCEPTION_NUMBER {
         Engine& e = TheEngine();
         std::lock_guard<std::mutex> hold(e.lock);
         auto* h = static_cast<DriveHandle*>(handle);
@@ -395,6 +438,8 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_FindDevice(std::uint32_t, std::uin
             drives = e.description.drives;
         }
         // Reported on the calling thread, without the engine's lock: the callback may open the drive.
+        if (ReportAsked("VeraDive_FindDevice"))
+            ReportThrough(callback, context);
         for (auto& drive : drives)
             callback(10, context, &drive.address, drive.name.data());
         return EN_SUCCESS;
@@ -536,6 +581,10 @@ template <class Body>
 EXCEPTION_NUMBER OnDrive(const char* function, VERADIVE_HANDLE handle, EXCEPTION_TEXT* text, std::uint32_t size,
                          std::int32_t* systemError, Body body)
 {
+    Guard(text, size, systemError, [&] {
+        ReportThroughDrive(function, handle);
+        return EN_SUCCESS;
+    });
     return OnHandle(function, handle, &Engine::handles, "not an open drive", text, size, systemError, body);
 }
 

@@ -349,6 +349,24 @@ TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
                     L"The disc's table of contents lists no track.");
 }
 
+// A handler of the engine's reports that fails while the chosen drive's table of contents is read: the page lists
+// no track, and Start tells that failure as the reason nothing could be read; nothing of it reaches a later call.
+TEST_F(GrabPage, AHandlerFailingWhileTheTracksAreReadIsToldByStart)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_GetTOCInformation");
+    page.cxButton1.Click();
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
+    EXPECT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
+    EXPECT_EQ(Start(page), L"Image grabbing failed.\n\nThe disc's contents could not be read.\nthe page failed");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
+
+    page.cxButton1.Click();
+    EXPECT_EQ(Start(page), L"Image grabbing finished.");
+}
+
 // An unreadable sector in track 2 of an "All tracks" grab over the images of an earlier one: track 2 keeps its
 // earlier image, no half-written file remains, and the box names the disc as what failed and the images saved.
 TEST_F(GrabPage, AFailedReadKeepsTheEarlierImageAndTheBoxNamesTheSavedOnes)
@@ -397,6 +415,88 @@ TEST_F(GrabPage, AFailingProgressHandlerFailsTheGrab)
     EXPECT_EQ(page.cxProgressBar1.Position(), 0);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "the first track's image was not saved";
     EXPECT_EQ(Start(page), L"Image grabbing finished.") << "the next Start attaches the page's own handler again";
+}
+
+// The progress handler fails once, at the page's third progress event of the grab.
+std::atomic<bool> g_progressFailed{false};
+std::atomic<int> g_eventsAfterTheFailure{0};
+void CALLBACK FailTheThirdProgress(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    sbCallBackEventer->OnWriteProgress = [events = 1](TObject* sender, std::int32_t percent) mutable {
+        if (g_progressFailed) {
+            ++g_eventsAfterTheFailure;
+            return;
+        }
+        if (++events == 3) {
+            g_progressFailed = true;
+            throw std::runtime_error("the page failed");
+        }
+        app::GrabForm->WriteProgressHandler(sender, percent);
+    };
+}
+
+// A progress handler that fails early in a slow track: while the rest of the track is read, the window answers,
+// paints and takes Esc or Alt+F4 from the keyboard of a second process; no handler hears of the read any more. Once
+// the read returns, the grab stops with the program's error (not as finished or cancelled), no further track is
+// read, and the page is usable again, or the window closes when that was asked.
+TEST_F(GrabPage, AFailedProgressHandlerLeavesTheWindowAliveUntilTheReadReturns)
+{
+    // Track 1: 75 blocks of 64 sectors at 1 MB a second, about nine seconds with a progress report every 125 ms,
+    // long enough for the second process to start, look and press its key.
+    std::string data(4804 * kSector, '\0');
+    for (std::size_t i = 0; i < data.size(); i += kSector)
+        data[i] = static_cast<char>(i / kSector);
+    std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    Describe("disc = dvdrom " + image.string() + "\ntracks = data 4800, data 2, data\nreadrate = 1024\n");
+    wchar_t self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, self, MAX_PATH);
+    const std::wstring probe = (fs::path(self).parent_path() / L"window_probe.exe").wstring();
+    // The program's own message handling for the binding's waits, as at its start (key preview, dialog keys).
+    SetMessagePump([] { ui::Application::Instance().ProcessMessages(); });
+    for (const wchar_t* action : {L"esc", L"close"}) {
+        const std::wstring what(action);
+        app::TGrabForm& page = Open();
+        ASSERT_EQ(page.ComboBox2.Count(), 4) << what;
+        g_progressFailed = false;
+        g_eventsAfterTheFailure = 0;
+        ::SetTimer(nullptr, 0, 1, FailTheThirdProgress);  // fires in the grab's first message handling
+        ::Sleep(20);
+
+        std::atomic<bool> grabEnded{false};
+        DWORD probed = 99;
+        bool stopAskedDuringTheRead = false;
+        std::thread user([&] {
+            if (!tc::WaitFor([] { return g_progressFailed.load(); }, 30000))
+                return;
+            tc::Process p;
+            if (p.Start(probe, std::to_wstring(reinterpret_cast<UINT_PTR>(form->Handle())) + L" " + what +
+                                   L" grab-page-after-a-failed-handler-" + what) &&
+                p.WaitExit(15000))
+                probed = p.ExitCode();
+            stopAskedDuringTheRead =
+                tc::WaitFor([&] { return page.Burner()->Cancel() || grabEnded; }, 5000) && !grabEnded;
+        });
+        // As after a click on Start: the button has the focus, which waits on the page while the grab runs.
+        ::SetForegroundWindow(form->Handle());
+        ::SetFocus(page.cxButton5.Handle());
+        const std::wstring said = Start(page);
+        grabEnded = true;
+        user.join();
+
+        ASSERT_TRUE(g_progressFailed) << what;
+        EXPECT_EQ(probed, 0u) << what << ": 1 the window did not answer, 2 it did not paint, 3 neither";
+        EXPECT_TRUE(stopAskedDuringTheRead) << what << ": the key was handled while the track was read";
+        EXPECT_EQ(g_eventsAfterTheFailure, 0) << what;
+        EXPECT_EQ(said, L"Image grabbing failed.\n\nThe grab was stopped by an error:\nthe page failed") << what;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << what << ": no track saved or read after";
+        EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << what;
+        MSG msg{};
+        EXPECT_EQ(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE, what == L"close")
+            << what << ": the close asked during the grab comes again once it has stopped";
+        EXPECT_EQ(app::CurrentTabIndex, 6) << what;
+    }
+    SetMessagePump(nullptr);
 }
 
 bool g_heldDuringGrab = false;

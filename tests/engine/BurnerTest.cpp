@@ -1,8 +1,14 @@
 #include "sbBurner.h"
+#include "sbCallBack.h"
+#include "sbEngineCall.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
+#include "sbThread.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 #include "EngineTestSupport.h"
 
@@ -199,6 +205,94 @@ TEST_F(Burner, AFailedReleaseIsLoggedAndClosingGoesOn)
     EXPECT_EQ(b.Message, text);
     EXPECT_EQ(b.CdvdBurnerGrabber, nullptr);
     EXPECT_EQ(Logged(), (Lines{kRelease, text, kDestroy}));
+}
+
+// Unlocking and closing go on whatever happens, also in the destructor: a handler that fails there is logged
+// under the call's name, raises nothing and leaves nothing for a later call.
+TEST_F(Burner, AHandlerFailingWhileTheDriveIsReleasedOrClosedIsOnlyLogged)
+{
+    InitCallBackEventer();
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+    SetEnvironmentVariableA("CVBURNER16_REPORT", "VeraDive_CdvdBurnerGrabber_Release");
+    const std::string logged = "A handler of the engine's reports failed during VeraDive_CdvdBurnerGrabber_Release: "
+                               "the page failed";
+    {
+        TsbBurner b;
+        OpenByName(b, "CdRom0");
+        ForgetLog();
+        sbLastPercent = 100;
+        EXPECT_NO_THROW(b.ShutDownGrabber());
+        EXPECT_EQ(b.CdvdBurnerGrabber, nullptr);
+        EXPECT_EQ(b.sbException, EN_SUCCESS);
+        EXPECT_EQ(Logged(), (Lines{kRelease, logged, kDestroy}));
+        EXPECT_FALSE(TakeHandlerFailure());
+
+        OpenByName(b, "CdRom0");
+        ForgetLog();
+        sbLastPercent = 100;
+    }  // destroyed with the drive open
+    EXPECT_EQ(Logged(), (Lines{kRelease, logged, kDestroy}));
+    EXPECT_FALSE(TakeHandlerFailure());
+    SetEnvironmentVariableA("CVBURNER16_REPORT", "");
+    DoneCallBackEventer();
+}
+
+std::function<void()> g_onPump;
+void PumpForTest()
+{
+    if (g_onPump)
+        std::exchange(g_onPump, nullptr)();
+}
+
+// The keep-alive handles messages, and a message's handler may make an engine call of its own: that call reports
+// to the handlers, raises only its own failure, and the outer call's failure is still raised when it returns.
+TEST_F(Burner, AnEngineCallMadeWhileTheWindowIsKeptAliveHasItsOwnFailure)
+{
+    InitCallBackEventer();
+    std::vector<std::int32_t> reached;
+    sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t p) {
+        reached.push_back(p);
+        if (p == 10)
+            throw std::runtime_error("outer handler failed");
+        if (p == 30)
+            throw std::runtime_error("inner handler failed");
+    };
+    const auto report = [](std::int64_t done) {
+        std::int64_t total = 100;
+        EngineCallback(12, nullptr, &total, &done);
+    };
+    std::string inner;
+    g_onPump = [&] {
+        try {
+            sbCallEngine("Inner", [&] {
+                report(20);
+                report(30);
+                report(40);
+            });
+        } catch (const std::exception& e) {
+            inner = e.what();
+        }
+    };
+    SetMessagePump(&PumpForTest);
+    sbLastPercent = 0;
+    std::string outer;
+    try {
+        sbCallEngine("Outer", [&] {
+            report(10);
+            report(15);  // no handler: the window is kept alive, where the inner call runs
+            report(50);
+        });
+    } catch (const std::exception& e) {
+        outer = e.what();
+    }
+    SetMessagePump(nullptr);
+    EXPECT_EQ(outer, "outer handler failed");
+    EXPECT_EQ(inner, "inner handler failed");
+    EXPECT_EQ(reached, (std::vector<std::int32_t>{10, 20, 30}));
+    EXPECT_EQ(Logged(), (Lines{"A handler of the engine's reports failed during Inner: inner handler failed",
+                               "A handler of the engine's reports failed during Outer: outer handler failed"}));
+    EXPECT_FALSE(TakeHandlerFailure());
+    DoneCallBackEventer();
 }
 
 TEST_F(Burner, DriverCheckFollowsTheInstallState)

@@ -158,6 +158,31 @@ TEST_F(CallBack, AThrowingHandlerIsKeptForTheCallingSide)
     EXPECT_TRUE(TakeHandlerFailure());
 }
 
+int g_keptAlive = 0;
+void CountKeepAlive() { ++g_keptAlive; }
+
+// Once a handler failed, every later report of the call keeps the window alive in its place; the percentages are
+// still worked out as before.
+TEST_F(CallBack, ReportsAfterAFailureKeepTheWindowAlive)
+{
+    SetKeepAlive(&CountKeepAlive);
+    g_keptAlive = 0;
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
+    Report(12, 10, 5);
+    EXPECT_EQ(g_keptAlive, 0) << "not for the report whose handler failed";
+    Report(12, 10, 7);
+    Report(12, 10, 7);
+    Buffer(100, 50);
+    Report(99, 0, 0);
+    DuzeDeruCallback(1, 42, nullptr);
+    EXPECT_EQ(g_keptAlive, 5);
+    EXPECT_EQ(sbLastPercent, 70);
+    EXPECT_TRUE(TakeHandlerFailure());
+    Report(12, 10, 8);
+    EXPECT_EQ(g_keptAlive, 5) << "nothing kept: the handlers run again";
+    SetKeepAlive(nullptr);
+}
+
 TEST_F(CallBack, AFailureIsKeptForItsOwnThreadOnly)
 {
     sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };

@@ -103,6 +103,17 @@ TEST(SimFailures, ParsesEntriesAndSkipsMalformedOnes)
     EXPECT_EQ(FindFailure(ParseFailures("*=19"), "anything")->result, 19);
 }
 
+TEST(SimFailures, ReportingCallsAreNamedInAList)
+{
+    const char* list = " VeraDive_CdvdBurnerGrabber_GetTOCInformation ;;VeraDive_CdvdBurnerGrabber_Eject";
+    EXPECT_TRUE(NamesFunction(list, "VeraDive_CdvdBurnerGrabber_GetTOCInformation"));
+    EXPECT_TRUE(NamesFunction(list, "VeraDive_CdvdBurnerGrabber_Eject"));
+    EXPECT_FALSE(NamesFunction(list, "VeraDive_CdvdBurnerGrabber_GetTOC"));
+    EXPECT_FALSE(NamesFunction(list, ""));
+    EXPECT_FALSE(NamesFunction("", "VeraDive_CdvdBurnerGrabber_Eject"));
+    EXPECT_TRUE(NamesFunction("x; * ", "VeraDive_CdvdBurnerGrabber_Eject"));
+}
+
 TEST(SimFailures, CopyTextIsBounded)
 {
     char buf[4] = {'x', 'x', 'x', 'x'};

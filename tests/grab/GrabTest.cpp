@@ -10,6 +10,7 @@
 #include "sbErrors.h"
 #include "sbLogger.h"
 #include "sbText.h"
+#include "sbThread.h"
 #include "sbTocReader.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include "EngineTestSupport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <regex>
 #include <stdexcept>
 
@@ -599,6 +602,92 @@ TEST_F(GrabRoad, EjectReportsAndReloadsEvenAfterAFailure)
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     InjectFailures("");
     EXPECT_EQ(Run(list).size(), 1u);
+}
+
+std::atomic<int> g_pumped{0};
+void CountingPump() { ++g_pumped; }
+
+// A handler of the engine's reports that fails inside an engine call fails that call with its own error once the
+// call has returned; meanwhile the engine's later reports in that call reach no handler but keep the window alive
+// (the message pump runs). Nothing is left kept: the next call reports to the handlers again and raises nothing.
+TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
+{
+    Describe("[CdRom0]\ndisc = cdrom " + smallIso + "\ntracks = data 10, data\n");
+    TsbTrackList tracks;
+    TsbGrabAction grab;  // its stages test the drive only; no track to read
+    TsbActionList list;
+    list.Burner = &burner;
+    list.Add()->Action = &grab;
+    const auto readToc = [&] {
+        Open("CdRom0");
+        tracks.Add();
+        ReadTocTrackList(tracks, burner);
+    };
+    const auto runGrab = [&] {
+        Open("CdRom0");
+        grab.RunAction(list.Items(0));
+    };
+    // Each call of the function reports 0, 50 and 100 %: events 1 to 3 come from its first call, 4 to 6 from its
+    // second; a grab run sends 0 % before its first engine call.
+    struct Case {
+        const char* function;  // the call the stand-in engine reports from
+        int failingEvent;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"VeraDive_CdvdBurnerGrabber_GetTOCInformation", 1, readToc},
+        {"VeraDive_CdvdBurnerGrabber_GetTrackInformation", 4, readToc},  // the second track's
+        {"VeraDive_CdvdBurnerGrabber_CreateEx", 1, [&] { Open("CdRom0"); }},
+        {"VeraDive_CdvdBurnerGrabber_TestUnitReady", 2, runGrab},
+        {"VeraDive_CdvdBurnerGrabber_Eject", 2,
+         [&] {
+             grab.Eject = true;
+             burner.LoadAfter = true;
+             runGrab();
+         }},
+    };
+    SetMessagePump(&CountingPump);
+    for (const Case& c : cases) {
+        grab.Eject = false;
+        int calls = 0;
+        sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t) {
+            if (++calls == c.failingEvent)
+                throw std::runtime_error("the page failed");
+        };
+        SetEnvironmentVariableA("CVBURNER16_REPORT", c.function);
+        sbLastPercent = 100;  // so that each report is an event
+        g_pumped = 0;
+        DeleteFileA(logFile.c_str());
+        std::string raised;
+        try {
+            c.call();
+        } catch (const std::exception& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, "the page failed") << c.function;
+        EXPECT_EQ(calls, c.failingEvent) << c.function << ": nothing more reached the handler";
+        EXPECT_EQ(g_pumped, 2) << c.function << ": the two later reports of the call handled the messages";
+        EXPECT_TRUE(LoggedLine(std::string("A handler of the engine's reports failed during ") + c.function +
+                               ": the page failed"))
+            << c.function;
+        EXPECT_EQ(tracks.Count(), 0) << c.function << ": no list read in part";
+        if (std::string(c.function) == "VeraDive_CdvdBurnerGrabber_CreateEx")
+            EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr) << "the drive opened meanwhile is closed again";
+
+        // Nothing is left for the next call: it reports to the handler again and raises nothing.
+        progress.clear();
+        sbCallBackEventer->OnWriteProgress = [this](TObject*, std::int32_t p) { progress.push_back(p); };
+        SetEnvironmentVariableA("CVBURNER16_REPORT", "VeraDive_CdvdBurnerGrabber_TestUnitReady");
+        grab.Eject = false;
+        EXPECT_NO_THROW(runGrab()) << c.function;
+        EXPECT_EQ(progress, (std::vector<std::int32_t>{0, 0, 50, 100})) << c.function;
+        for (const std::string& line : Logged())
+            EXPECT_EQ(line.find("dropped"), std::string::npos) << c.function << ": " << line;
+        EXPECT_FALSE(TakeHandlerFailure()) << c.function;
+    }
+    SetEnvironmentVariableA("CVBURNER16_REPORT", "");
+    SetMessagePump(nullptr);
+    burner.LoadAfter = false;
 }
 
 // ---- Staged action ----
