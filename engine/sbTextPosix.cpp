@@ -44,7 +44,7 @@ void AppendLineToFile(const std::string& FileName, const std::string& Line, std:
 }
 
 // The native stand-in's code page is UTF-8 already.
-std::string AnsiToUtf8(const std::string& S) { return S; }
+std::string AnsiToUtf8(std::string_view S) { return std::string(S); }
 
 std::u16string LocalDateTimeText()
 {

@@ -53,53 +53,6 @@ std::u16string LocalDateTimeText()
     return std::u16string(text.begin(), text.end());
 }
 
-namespace {
-
-std::wstring ToWide(UINT CodePage, const std::string& S)
-{
-    if (S.empty())
-        return {};
-    const int n = MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), w.data(), n);
-    return w;
-}
-
-std::string FromWide(UINT CodePage, const std::wstring& S)
-{
-    if (S.empty())
-        return {};
-    const int n = WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
-    std::string a(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), a.data(), n, nullptr, nullptr);
-    return a;
-}
-
-}  // namespace
-
-std::wstring AnsiToWide(const std::string& S) { return ToWide(CP_ACP, S); }
-
-std::string WideToAnsi(const std::wstring& S) { return FromWide(CP_ACP, S); }
-
-std::string AnsiToUtf8(const std::string& S) { return FromWide(CP_UTF8, ToWide(CP_ACP, S)); }
-
-std::wstring Utf8ToWide(const std::string& S) { return ToWide(CP_UTF8, S); }
-
-bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi)
-{
-    Ansi.clear();
-    if (S.empty())
-        return true;
-    const int length = static_cast<int>(S.size());
-    const DWORD flags = GetACP() == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    const int n = WideCharToMultiByte(CP_ACP, flags, S.data(), length, nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return false;
-    Ansi.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(CP_ACP, flags, S.data(), length, Ansi.data(), n, nullptr, nullptr);
-    return AnsiToWide(Ansi) == S;
-}
-
 std::wstring GetTempFolder()
 {
     wchar_t buf[MAX_PATH + 1];

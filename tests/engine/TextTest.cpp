@@ -4,6 +4,10 @@
 
 #include <climits>
 
+#if defined(_WIN32)
+#include "../CodePageRun.h"
+#endif
+
 TEST(Text, TextAfterDelimiter)
 {
     struct Case { const char* s; const char* prefix; const char* delim; const char* want; } cases[] = {
@@ -68,6 +72,29 @@ TEST(Text, FileNameWithoutExtension)
     EXPECT_EQ(FileNameWithoutExt(L"C:\\x\\\u8868\u793a.exe"), L"\u8868\u793a");
     EXPECT_EQ(FileNameWithoutExt(L"C:n.a.exe"), L"n.a");
 }
+
+#if defined(_WIN32)
+// The runtime's conversions under the code page of the ordinary test run.
+TEST(Text, ConversionsUnderCodePage1252)
+{
+    CV_REQUIRE_CODE_PAGE(1252);
+    // A letter the code page lacks: its default character, or its look-alike where one is asked for.
+    EXPECT_EQ(rt::WideToAnsi(L"J\u00fcrgen \u0105 \uff34"), "J\xFCrgen ? ?");
+    EXPECT_EQ(rt::WideToAnsi(L"\uff34", rt::Substitute::LookAlike), "T");
+    EXPECT_EQ(rt::Utf8ToAnsi("J\xC3\xBCrgen \xC4\x85"), "J\xFCrgen ?");
+    EXPECT_EQ(rt::AnsiToUtf8("J\xFCrgen"), "J\xC3\xBCrgen");
+    EXPECT_EQ(rt::WideToUtf8(rt::Utf8ToWide("\xC4\x85\xF0\x9F\x98\x80")), "\xC4\x85\xF0\x9F\x98\x80");
+
+    std::string ansi = "left over";
+    EXPECT_TRUE(rt::WideToAnsiExactly(L"C:\\J\u00fcrgen\\a.iso", ansi));
+    EXPECT_EQ(ansi, "C:\\J\xFCrgen\\a.iso");
+    for (const wchar_t* lacking : {L"C:\\\uff34ools\\a.iso", L"\u0105", L"?\u0105"}) {
+        EXPECT_FALSE(rt::WideToAnsiExactly(lacking, ansi));
+        EXPECT_EQ(ansi, "");
+    }
+    EXPECT_TRUE(rt::WideToAnsiExactly(L"", ansi));
+}
+#endif
 
 TEST(Text, FailureTexts)
 {
