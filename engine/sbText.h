@@ -34,13 +34,15 @@ std::string CharArrayToText(const char (&Chars)[N])
     return CharArrayToText(Chars, N);
 }
 
-// The file-name part of an ANSI path without its extension (the cut is at the last dot of the name).
+// The parts of a path; the delimiters are the backslash and the colon. An ANSI path is cut between whole characters
+// of the system code page, so a two-byte character whose second byte is a backslash stays whole.
+// The file-name part without its extension (the cut is at the last dot of the name).
 std::string FileNameWithoutExtAnsi(const std::string& Path);
-// The same on the UTF-16 form of a path: a double-byte character whose trail byte is a backslash in the system code
-// page does not split the name.
 std::wstring FileNameWithoutExt(const std::wstring& Path);
-// The folder part of an ANSI path, with its trailing delimiter.
+// The folder part, with its trailing delimiter.
 std::string ExtractFilePathAnsi(const std::string& Path);
+// The file-name part.
+std::string ExtractFileNameAnsi(const std::string& Path);
 
 // Failure text of an engine function that fills an exception text buffer:
 //   <Name>() failed, exception <Exception>, status <SystemError as signed>, text "<text up to its first zero>"
@@ -76,6 +78,7 @@ std::u16string LocalDateTimeText();
 // The runtime's conversions (CodePage.h), under the names the binding's callers use.
 using rt::AnsiToUtf8;
 using rt::AnsiToWide;
+using rt::IsAnsiLeadByte;
 using rt::Utf8ToWide;
 using rt::WideToAnsi;
 using rt::WideToAnsiExactly;
@@ -84,6 +87,7 @@ std::wstring GetTempFolder();
 // Creates a new empty file with a unique name in the temporary folder; empty when the system cannot.
 std::wstring MakeTempFileName(const std::wstring& Prefix);
 #else
-// The native stand-in: the code page is UTF-8.
+// The native stand-ins: the code page is UTF-8, which has no lead bytes in the sense of CodePage.h.
 std::string AnsiToUtf8(std::string_view S);
+bool IsAnsiLeadByte(unsigned char Byte);
 #endif

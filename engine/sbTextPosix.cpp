@@ -46,6 +46,8 @@ void AppendLineToFile(const std::string& FileName, const std::string& Line, std:
 // The native stand-in's code page is UTF-8 already.
 std::string AnsiToUtf8(std::string_view S) { return std::string(S); }
 
+bool IsAnsiLeadByte(unsigned char) { return false; }
+
 std::u16string LocalDateTimeText()
 {
     const std::time_t now = std::time(nullptr);

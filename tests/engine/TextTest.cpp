@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "../CodePage932.h"
 #if defined(_WIN32)
 #include "../CodePageRun.h"
 #endif
@@ -73,7 +74,38 @@ TEST(Text, FileNameWithoutExtension)
     EXPECT_EQ(FileNameWithoutExt(L"C:n.a.exe"), L"n.a");
 }
 
+// In code page 932 the second byte of U+8868 (0x95 0x5C) and of U+30BD (0x83 0x5C) is a backslash.
+TEST(Text, AnsiSearchSkipsTheSecondByteOfATwoByteCharacter)
+{
+    struct Case { const char* text; std::size_t want; } cases[] = {
+        {"C:\\x\\\x95\x5C.iso", 4},       {"C:\\\x83\x5C\\\x95\x5C", 5}, {"\x95\x5C", std::string::npos},
+        {"\x95\x5C\\", 2},                {"a\\\x95", 1},                  {"\x83\x5C\x83\x5C", std::string::npos},
+        {"\\\x5C", 1},                       {"", std::string::npos},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(rt::FindLastOfAnsi(c.text, "\\:", IsLeadByte932), c.want) << c.text;
+        // Without the code page's lead bytes every byte is a character of its own.
+        EXPECT_EQ(rt::FindLastOfAnsi(c.text, "\\:", nullptr), std::string_view(c.text).find_last_of("\\:"));
+    }
+}
+
 #if defined(_WIN32)
+TEST(Text, PathCutsKeepCharactersWholeUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    struct Case { const char* path; const char* folder; const char* name; const char* bare; } cases[] = {
+        {"C:\\x\\\x95\x5C.iso", "C:\\x\\", "\x95\x5C.iso", "\x95\x5C"},
+        {"C:\\\x83\x5C\\\x95\x5C.iso", "C:\\\x83\x5C\\", "\x95\x5C.iso", "\x95\x5C"},
+        {"C:\\x\\\x83\x5C", "C:\\x\\", "\x83\x5C", "\x83\x5C"},
+        {"\x95\x5C\x83\x5C.a.b", "", "\x95\x5C\x83\x5C.a.b", "\x95\x5C\x83\x5C.a"},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(ExtractFilePathAnsi(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileNameAnsi(c.path), c.name) << c.path;
+        EXPECT_EQ(FileNameWithoutExtAnsi(c.path), c.bare) << c.path;
+    }
+}
+
 // The runtime's conversions under the code page of the ordinary test run.
 TEST(Text, ConversionsUnderCodePage1252)
 {
