@@ -68,9 +68,9 @@ std::int32_t StrToIntDef(std::string_view S, std::int32_t Default);
 bool SameTextAnsi(const std::string& A, const std::string& B);
 // A text of the program's string table (empty when it has none with that number).
 std::string LoadSbString(int Id);
-// Appends Line and CR LF, creating the file when missing (then Preamble goes first); a line that cannot be
-// written is lost silently.
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble = {});
+// Appends the bytes of Line and CR LF to the file named in the code page, creating it when missing; a line that
+// cannot be written (an empty name included) is lost silently.
+void AppendLineToFile(const std::string& FileName, const std::string& Line);
 // The current local date and time as the user's short date, a space and the user's long time.
 std::u16string LocalDateTimeText();
 

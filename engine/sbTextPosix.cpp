@@ -31,12 +31,11 @@ std::string LoadSbString(int Id)
     }
 }
 
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble)
+void AppendLineToFile(const std::string& FileName, const std::string& Line)
 {
+    if (FileName.empty())
+        return;
     if (std::FILE* f = std::fopen(FileName.c_str(), "ab")) {
-        std::fseek(f, 0, SEEK_END);
-        if (std::ftell(f) == 0)
-            std::fwrite(Preamble.data(), 1, Preamble.size(), f);
         std::fwrite(Line.data(), 1, Line.size(), f);
         std::fwrite("\r\n", 1, 2, f);
         std::fclose(f);

@@ -25,20 +25,16 @@ std::string LoadSbString(int Id)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble)
+void AppendLineToFile(const std::string& FileName, const std::string& Line)
 {
+    if (FileName.empty())
+        return;
     HANDLE f = CreateFileA(FileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return;
-    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
     // One write per line, so concurrent writers (other processes included) never split a line.
-    std::string data;
-    data.reserve(Preamble.size() + Line.size() + 2);
-    if (created)
-        data += Preamble;
-    data += Line;
-    data += "\r\n";
+    const std::string data = Line + "\r\n";
     DWORD written = 0;
     WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
     CloseHandle(f);

@@ -3,7 +3,7 @@
 // Which text holds what:
 // - Texts exchanged with the disc engine (file and device names, volume labels, the engine's exception texts) and
 //   the file names handed to the system's ANSI functions are ANSI byte strings in the system code page (GetACP),
-//   single or double byte.
+//   single or double byte. The log file is in that code page too: its lines are read by people and their tools.
 // - The engine binding's own messages (the engine object's Message, the errors it raises, the lines handed to the
 //   log writer) are UTF-8, so that they hold every letter whatever the code page; an engine text that goes into
 //   one is converted with AnsiToUtf8. Settings, style and language files that are UTF-8 stay UTF-8 when read.
