@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "Application.h"
+#include "CodePage.h"
 #include "HtDocument.h"
 #include "Ico.h"
 #include "IniFile.h"
@@ -26,24 +27,6 @@ struct IconDeleter {
     void operator()(HICON i) const { ::DestroyIcon(i); }
 };
 using Icon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
-
-std::string Utf8(const std::wstring& text)
-{
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring Wide(const char* utf8)
-{
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    std::wstring out(std::size_t(n > 1 ? n - 1 : 0), L'\0');
-    if (n > 1)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, out.data(), n);
-    return out;
-}
 
 // A top-down 32-bit DIB section holding the picture's blue, green, red and alpha bytes as they are.
 Bitmap MakeBitmap(const imaging::Image& image)
@@ -150,7 +133,7 @@ void LoadPngAsBitmap(HBITMAP& Target, const std::wstring& Path)
         return;
     const imaging::Decoded decoded = imaging::DecodePngFile(Path);
     if (!decoded.ok())
-        throw SkinError("Cannot read the picture \"" + Utf8(Path) + "\": " + decoded.error);
+        throw SkinError("Cannot read the picture \"" + rt::WideToUtf8(Path) + "\": " + decoded.error);
     // The decoder's alpha is 255 wherever the picture is opaque, so its bytes go over as they are.
     Bitmap bitmap = MakeBitmap(decoded.image);
     if (Target)
@@ -172,13 +155,13 @@ HICON LoadSkinIcon(const std::wstring& Path, int Size)
 {
     const imaging::Decoded decoded = imaging::DecodeIcoFile(Path, Size);
     if (!decoded.ok())
-        throw SkinError("Cannot read the icon \"" + Utf8(Path) + "\": " + decoded.error);
+        throw SkinError("Cannot read the icon \"" + rt::WideToUtf8(Path) + "\": " + decoded.error);
     Bitmap color = MakeBitmap(decoded.image);
     Bitmap mask = MakeMask(decoded.image);
     ICONINFO info{TRUE, 0, 0, mask.get(), color.get()};
     HICON icon = mask ? ::CreateIconIndirect(&info) : nullptr;
     if (!icon)
-        throw SkinError("Out of resources for the icon \"" + Utf8(Path) + "\"");
+        throw SkinError("Out of resources for the icon \"" + rt::WideToUtf8(Path) + "\"");
     return icon;
 }
 
@@ -188,7 +171,7 @@ void AddSkinIcon(ui::ImageList& list, const std::wstring& Path, int Size)
 {
     const imaging::Decoded decoded = imaging::DecodeIcoFile(Path, Size);
     if (!decoded.ok())
-        throw SkinError("Cannot read the icon \"" + Utf8(Path) + "\": " + decoded.error);
+        throw SkinError("Cannot read the icon \"" + rt::WideToUtf8(Path) + "\": " + decoded.error);
     // A list takes a bitmap whose alpha is zero throughout as opaque; only the icon's mask keeps that one clear.
     const auto& bgra = decoded.image.bgra;
     bool anyAlpha = false;
@@ -232,7 +215,7 @@ void ApplySkin(const std::wstring& skin, const SkinParts& parts)
     if (FileExists(settingsPath)) {
         ini::IniFile settings;
         if (!settings.LoadFromFile(settingsPath))
-            throw SkinError("Cannot read the skin settings \"" + Utf8(settingsPath) + "\"");
+            throw SkinError("Cannot read the skin settings \"" + rt::WideToUtf8(settingsPath) + "\"");
         SkinLayout layout = ReadSkinLayout(settings);
         parts.iconFolder = layout.iconFolder;
         parts.styles.BeginUpdate();
@@ -244,7 +227,7 @@ void ApplySkin(const std::wstring& skin, const SkinParts& parts)
         try {
             ReadSkinColors(settings, parts.values);
         } catch (const SkinError& e) {
-            throw SkinError("Skin settings \"" + Utf8(settingsPath) + "\": " + e.what());
+            throw SkinError("Skin settings \"" + rt::WideToUtf8(settingsPath) + "\": " + e.what());
         }
     }
 
@@ -277,7 +260,7 @@ void ApplySkin(const std::wstring& skin, const SkinParts& parts)
 void ShowSkinError(const std::exception& error)
 {
     const std::wstring& title = ui::Application::Instance().Title();
-    ::MessageBoxW(nullptr, Wide(error.what()).c_str(), title.empty() ? L"Corvanta" : title.c_str(),
+    ::MessageBoxW(nullptr, rt::Utf8ToWide(error.what()).c_str(), title.empty() ? L"Corvanta" : title.c_str(),
                   MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "AppStrings.h"
+#include "CodePage.h"
 #include "EntrySequence.h"
 #include "Marks.h"
 #include "ProgramSteps.h"
-#include "sbText.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
@@ -20,8 +20,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         rt::Mark("module start-up steps");
         return app::RunProgram(::GetCommandLineW());
     } catch (const std::exception& e) {
-        // The program's errors carry UTF-8 texts.
-        ::MessageBoxW(nullptr, Utf8ToWide(e.what()).c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
+        // The program's errors carry UTF-8 texts (CodePage.h).
+        ::MessageBoxW(nullptr, rt::Utf8ToWide(e.what()).c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
     } catch (...) {
         ::MessageBoxW(nullptr, rt::LoadResString(&app::SUnexpectedError).c_str(), L"Corvanta", MB_ICONERROR | MB_OK);
     }

@@ -246,10 +246,8 @@ void NameCollision(TsbNameCollision& Record, const char* Path)
         RenameJolietCollision(name, COLLISION_NAME_SIZE / 2);
         std::memcpy(Record.Name, name, sizeof name);
     }
-    std::string path = (Path && Path[0]) ? Path + 1 : "";
-    path = ReplaceAllText(path, "/", "\\");
-    const auto delim = path.find_last_of("\\:");
-    const std::string fileName = delim == std::string::npos ? path : path.substr(delim + 1);
+    const std::string path = (Path && Path[0]) ? Path + 1 : "";
+    const std::string fileName = ExtractFileNameAnsi(ReplaceAllText(path, "/", "\\"));
     Record.Answer = SameTextAnsi(fileName, "boot.img") ? caBootImage : caRenamed;
 }
 

@@ -59,13 +59,18 @@ std::string LogFileNameForExe(const std::wstring& ExePath)
 {
     const auto delim = ExePath.find_last_of(L"\\:");
     const std::wstring folder = delim == std::wstring::npos ? std::wstring() : ExePath.substr(0, delim + 1);
-    return WideToAnsi(folder) + WideToAnsi(FileNameWithoutExt(ExePath)) + ".log";
+    std::string name;
+    if (!rt::WideToAnsiExactly(folder + FileNameWithoutExt(ExePath) + L".log", name))
+        return {};
+    return name;
 }
 
 std::string TsbLogger::LogFileNameLocked()
 {
-    if (FLogFileName.empty())
+    if (!FLogFileNameKnown) {
         FLogFileName = LogFileNameForExe(ExePath());
+        FLogFileNameKnown = true;
+    }
     return FLogFileName;
 }
 
@@ -77,12 +82,15 @@ std::string TsbLogger::LogFileName()
 
 void TsbLogger::WriteLine(const std::string& AMessage)
 {
+    const std::string message = rt::Utf8ToAnsi(AMessage);
     std::lock_guard<std::mutex> hold(FLock);
+    const std::string file = LogFileNameLocked();
+    if (file.empty())
+        return;
     SYSTEMTIME now;
     GetLocalTime(&now);
-    AppendLineToFile(LogFileNameLocked(),
-                     FormatLogLine(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, FTimeSeparator, AMessage),
-                     SB_LOG_PREAMBLE);
+    AppendLineToFile(file,
+                     FormatLogLine(now.wHour, now.wMinute, now.wSecond, now.wMilliseconds, FTimeSeparator, message));
 }
 
 void InitLogger() { sbLogger = new TsbLogger; }

@@ -1,8 +1,8 @@
 // The process-wide log writer of the engine binding. Logging is off unless the engine vendor's registry switch
 // says otherwise (read once, at creation); then every line is appended to "<executable name>.log" beside the
-// executable, as "hh:nn:ss.zzz: text", the file opened and closed for each line. The file is UTF-8, as the
-// binding's messages are, with a byte-order mark when it is created, so that editors read it as UTF-8 whatever
-// the machine's code page.
+// executable, as "hh:nn:ss.zzz: text", the file opened and closed for each line. The file is in the system code
+// page, without a byte-order mark, as people and their tools have always read it: the lines come in UTF-8, as the
+// binding's messages are, and are converted here (the rule is in the runtime's CodePage.h).
 #pragma once
 
 #include "sbTypes2.h"
@@ -25,9 +25,11 @@ public:
     bool Enabled() const { return FEnabled.load(std::memory_order_relaxed); }
     void SetEnabled(bool Value) { FEnabled.store(Value, std::memory_order_relaxed); }
 
-    // Computed on first use and kept for the life of the process.
+    // Computed on first use and kept for the life of the process; empty when the program's folder has no name in
+    // the code page, and then every line is lost.
     std::string LogFileName();
-    // Appends one line (UTF-8) when enabled; ALevel has no effect. Safe to call from several threads at once.
+    // Appends one line when enabled: AMessage is UTF-8; a letter the code page lacks is written as its default
+    // character. ALevel has no effect. Safe to call from several threads at once.
     void Log(const std::string& AMessage, std::int32_t ALevel = 0)
     {
         (void)ALevel;
@@ -42,11 +44,13 @@ private:
     std::int32_t FLevel = 0;
     std::atomic<bool> FEnabled{false};
     std::string FLogFileName;
+    bool FLogFileNameKnown = false;
     char FTimeSeparator = ':';
     std::mutex FLock;
 };
 
-// The log file of an executable: its folder, its name without the extension, ".log" (ANSI).
+// The log file of an executable: its folder, its name without the extension, ".log", in the code page; empty when
+// the code page cannot hold it exactly (a look-alike could name another folder, one that may be someone else's).
 std::string LogFileNameForExe(const std::wstring& ExePath);
 
 extern TsbLogger* sbLogger;  // set between InitLogger and DoneLogger
@@ -54,9 +58,6 @@ extern TsbLogger* sbLogger;  // set between InitLogger and DoneLogger
 // Start-up and shut-down steps of the log writer: the first of the program's own start-up steps.
 void InitLogger();
 void DoneLogger();
-
-// The mark a new log file starts with.
-constexpr const char* SB_LOG_PREAMBLE = "\xEF\xBB\xBF";
 
 // Logs through sbLogger when it exists (level 0).
 void sbLog(const std::string& AMessage);

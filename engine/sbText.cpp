@@ -70,22 +70,33 @@ std::string CharArrayToText2(const char* Chars, std::size_t Size) { return CharA
 
 namespace {
 
+// The last of Chars in a path, on whole characters: a byte search of an ANSI path could stop at the second byte of
+// a two-byte character.
+std::size_t FindLastOf(const std::string& Path, std::string_view Chars)
+{
+    return rt::FindLastOfAnsi(Path, Chars, IsAnsiLeadByte);
+}
+
+std::size_t FindLastOf(const std::wstring& Path, std::wstring_view Chars) { return Path.find_last_of(Chars); }
+
 template <class Text>
 std::size_t NameStart(const Text& Path)
 {
     using Char = typename Text::value_type;
-    const Char delimiters[] = {Char('\\'), Char(':'), Char(0)};
-    const auto delim = Path.find_last_of(delimiters);
+    const Char delimiters[] = {Char('\\'), Char(':')};
+    const auto delim = FindLastOf(Path, {delimiters, 2});
     return delim == Text::npos ? 0 : delim + 1;
 }
 
 template <class Text>
 Text NameWithoutExt(const Text& Path)
 {
+    using Char = typename Text::value_type;
     Text name = Path.substr(NameStart(Path));
-    const auto dot = name.rfind(typename Text::value_type('.'));
-    if (dot != Text::npos)
-        name.resize(dot);
+    const Char dot[] = {Char('.')};
+    const auto at = FindLastOf(name, {dot, 1});
+    if (at != Text::npos)
+        name.resize(at);
     return name;
 }
 
@@ -96,6 +107,8 @@ std::string FileNameWithoutExtAnsi(const std::string& Path) { return NameWithout
 std::wstring FileNameWithoutExt(const std::wstring& Path) { return NameWithoutExt(Path); }
 
 std::string ExtractFilePathAnsi(const std::string& Path) { return Path.substr(0, NameStart(Path)); }
+
+std::string ExtractFileNameAnsi(const std::string& Path) { return Path.substr(NameStart(Path)); }
 
 namespace {
 

@@ -1,17 +1,18 @@
-// Text and file routines of the engine binding. Texts exchanged with the engine (file and device names, labels,
-// its exception texts) are ANSI byte strings in the system code page. The binding's own messages (the engine
-// object's Message, action messages, the errors it raises, log lines) are UTF-8, so that they hold every letter
-// whatever the code page: an engine text that goes into a message is converted with AnsiToUtf8.
+// Text and file routines of the engine binding. Which texts are ANSI bytes in the system code page (those
+// exchanged with the engine) and which are UTF-8 (the binding's own messages and log lines) is the rule of the
+// runtime's CodePage.h; its conversions are the binding's too.
 //
-// The pure routines are in sbText.cpp. The few that depend on the system (locale-aware case, code-page
-// conversions, the string table, files) are declared here too and live in sbTextWin.cpp; the native build
-// supplies simple stand-ins from sbTextPosix.cpp so the portable logic above them can be tested there.
+// The pure routines are in sbText.cpp. The few that depend on the system (locale-aware case, the code page, the
+// string table, files) are declared here too and live in sbTextWin.cpp or the runtime; the native build supplies
+// simple stand-ins from sbTextPosix.cpp so the portable logic above them can be tested there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "CodePage.h"
 
 // --- pure ---
 
@@ -33,13 +34,15 @@ std::string CharArrayToText(const char (&Chars)[N])
     return CharArrayToText(Chars, N);
 }
 
-// The file-name part of an ANSI path without its extension (the cut is at the last dot of the name).
+// The parts of a path; the delimiters are the backslash and the colon. An ANSI path is cut between whole characters
+// of the system code page, so a two-byte character whose second byte is a backslash stays whole.
+// The file-name part without its extension (the cut is at the last dot of the name).
 std::string FileNameWithoutExtAnsi(const std::string& Path);
-// The same on the UTF-16 form of a path: a double-byte character whose trail byte is a backslash in the system code
-// page does not split the name.
 std::wstring FileNameWithoutExt(const std::wstring& Path);
-// The folder part of an ANSI path, with its trailing delimiter.
+// The folder part, with its trailing delimiter.
 std::string ExtractFilePathAnsi(const std::string& Path);
+// The file-name part.
+std::string ExtractFileNameAnsi(const std::string& Path);
 
 // Failure text of an engine function that fills an exception text buffer:
 //   <Name>() failed, exception <Exception>, status <SystemError as signed>, text "<text up to its first zero>"
@@ -65,26 +68,26 @@ std::int32_t StrToIntDef(std::string_view S, std::int32_t Default);
 bool SameTextAnsi(const std::string& A, const std::string& B);
 // A text of the program's string table (empty when it has none with that number).
 std::string LoadSbString(int Id);
-// Appends Line and CR LF, creating the file when missing (then Preamble goes first); a line that cannot be
-// written is lost silently.
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble = {});
-// An engine text as UTF-8 (characters the code page maps are kept, the rest come back as question marks).
-std::string AnsiToUtf8(const std::string& S);
+// Appends the bytes of Line and CR LF to the file named in the code page, creating it when missing; a line that
+// cannot be written (an empty name included) is lost silently.
+void AppendLineToFile(const std::string& FileName, const std::string& Line);
 // The current local date and time as the user's short date, a space and the user's long time.
 std::u16string LocalDateTimeText();
 
 #if defined(_WIN32)
-// Conversions through the system ANSI code page; characters it lacks come back as question marks.
-std::wstring AnsiToWide(const std::string& S);
-std::string WideToAnsi(const std::wstring& S);
-// A message of the binding (UTF-8) for the user interface.
-std::wstring Utf8ToWide(const std::string& S);
-// The engine takes file names in the system code page. True, with Ansi set, when S converts to it exactly: false
-// for a character the code page lacks or one it would replace by a look-alike (such as a full-width letter), since
-// such a name could name another file. An empty text converts to the empty text.
-bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi);
+// The runtime's conversions (CodePage.h), under the names the binding's callers use.
+using rt::AnsiToUtf8;
+using rt::AnsiToWide;
+using rt::IsAnsiLeadByte;
+using rt::Utf8ToWide;
+using rt::WideToAnsi;
+using rt::WideToAnsiExactly;
 // The temporary folder with its trailing backslash.
 std::wstring GetTempFolder();
 // Creates a new empty file with a unique name in the temporary folder; empty when the system cannot.
 std::wstring MakeTempFileName(const std::wstring& Prefix);
+#else
+// The native stand-ins: the code page is UTF-8, which has no lead bytes in the sense of CodePage.h.
+std::string AnsiToUtf8(std::string_view S);
+bool IsAnsiLeadByte(unsigned char Byte);
 #endif

@@ -31,12 +31,11 @@ std::string LoadSbString(int Id)
     }
 }
 
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble)
+void AppendLineToFile(const std::string& FileName, const std::string& Line)
 {
+    if (FileName.empty())
+        return;
     if (std::FILE* f = std::fopen(FileName.c_str(), "ab")) {
-        std::fseek(f, 0, SEEK_END);
-        if (std::ftell(f) == 0)
-            std::fwrite(Preamble.data(), 1, Preamble.size(), f);
         std::fwrite(Line.data(), 1, Line.size(), f);
         std::fwrite("\r\n", 1, 2, f);
         std::fclose(f);
@@ -44,7 +43,9 @@ void AppendLineToFile(const std::string& FileName, const std::string& Line, std:
 }
 
 // The native stand-in's code page is UTF-8 already.
-std::string AnsiToUtf8(const std::string& S) { return S; }
+std::string AnsiToUtf8(std::string_view S) { return std::string(S); }
+
+bool IsAnsiLeadByte(unsigned char) { return false; }
 
 std::u16string LocalDateTimeText()
 {

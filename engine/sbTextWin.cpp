@@ -25,20 +25,16 @@ std::string LoadSbString(int Id)
     return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
 }
 
-void AppendLineToFile(const std::string& FileName, const std::string& Line, std::string_view Preamble)
+void AppendLineToFile(const std::string& FileName, const std::string& Line)
 {
+    if (FileName.empty())
+        return;
     HANDLE f = CreateFileA(FileName.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE)
         return;
-    const bool created = GetLastError() != ERROR_ALREADY_EXISTS;
     // One write per line, so concurrent writers (other processes included) never split a line.
-    std::string data;
-    data.reserve(Preamble.size() + Line.size() + 2);
-    if (created)
-        data += Preamble;
-    data += Line;
-    data += "\r\n";
+    const std::string data = Line + "\r\n";
     DWORD written = 0;
     WriteFile(f, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
     CloseHandle(f);
@@ -51,53 +47,6 @@ std::u16string LocalDateTimeText()
     GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, time, 128);
     std::wstring text = std::wstring(date) + L" " + time;
     return std::u16string(text.begin(), text.end());
-}
-
-namespace {
-
-std::wstring ToWide(UINT CodePage, const std::string& S)
-{
-    if (S.empty())
-        return {};
-    const int n = MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0);
-    std::wstring w(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CodePage, 0, S.data(), static_cast<int>(S.size()), w.data(), n);
-    return w;
-}
-
-std::string FromWide(UINT CodePage, const std::wstring& S)
-{
-    if (S.empty())
-        return {};
-    const int n = WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
-    std::string a(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CodePage, 0, S.data(), static_cast<int>(S.size()), a.data(), n, nullptr, nullptr);
-    return a;
-}
-
-}  // namespace
-
-std::wstring AnsiToWide(const std::string& S) { return ToWide(CP_ACP, S); }
-
-std::string WideToAnsi(const std::wstring& S) { return FromWide(CP_ACP, S); }
-
-std::string AnsiToUtf8(const std::string& S) { return FromWide(CP_UTF8, ToWide(CP_ACP, S)); }
-
-std::wstring Utf8ToWide(const std::string& S) { return ToWide(CP_UTF8, S); }
-
-bool WideToAnsiExactly(const std::wstring& S, std::string& Ansi)
-{
-    Ansi.clear();
-    if (S.empty())
-        return true;
-    const int length = static_cast<int>(S.size());
-    const DWORD flags = GetACP() == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
-    const int n = WideCharToMultiByte(CP_ACP, flags, S.data(), length, nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return false;
-    Ansi.resize(static_cast<std::size_t>(n));
-    WideCharToMultiByte(CP_ACP, flags, S.data(), length, Ansi.data(), n, nullptr, nullptr);
-    return AnsiToWide(Ansi) == S;
 }
 
 std::wstring GetTempFolder()

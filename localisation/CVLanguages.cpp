@@ -20,18 +20,6 @@ std::shared_ptr<IMirLangFile> gLastFile;
 
 }  // namespace
 
-std::wstring AnsiToWide(const std::string& s)
-{
-    if (s.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    if (n <= 0)
-        return {};
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, MB_PRECOMPOSED, s.data(), static_cast<int>(s.size()), out.data(), n);
-    return out;
-}
-
 bool FolderExists(const std::wstring& path)
 {
     // Opening the folder itself follows links, so a link to a missing folder does not count.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CodePage.h"
 #include "LanguageTable.h"
 
 namespace loc {
@@ -13,8 +14,8 @@ extern std::vector<tcvlanguage> Languages;
 extern int LanguageCount;
 extern std::wstring LanguageFolder;  // the folder registered under "veded" and "vozoz"
 
-// The whole 8-bit text in the system's ANSI code page, with precomposed characters, as UTF-16.
-std::wstring AnsiToWide(const std::string& s);
+// The whole 8-bit text in the system's ANSI code page, with precomposed characters, as UTF-16: the runtime's.
+using rt::AnsiToWide;
 
 // Whether `path` names a folder (a link to a folder counts).
 bool FolderExists(const std::wstring& path);

@@ -47,18 +47,6 @@ std::wstring IniText(const std::wstring& file, const wchar_t* section, const wch
     return buffer;
 }
 
-std::string WideToAnsi(const std::wstring& s)
-{
-    if (s.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0, nullptr, nullptr);
-    if (n <= 0)
-        return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, s.data(), static_cast<int>(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 }  // namespace
 
 std::wstring GetUserLocaleInfo(LCTYPE type)
@@ -71,7 +59,12 @@ std::wstring GetUserLocaleInfo(LCTYPE type)
     return buffer.data();
 }
 
-std::wstring ReadLanguageString(const std::wstring& s) { return ReadLanguageString(s, WideToAnsi, AnsiToWide); }
+std::wstring ReadLanguageString(const std::wstring& s)
+{
+    // The system's standard conversion: a character the code page lacks becomes its look-alike where it has one.
+    const auto toAnsi = [](const std::wstring& w) { return rt::WideToAnsi(w, rt::Substitute::LookAlike); };
+    return ReadLanguageString(s, toAnsi, AnsiToWide);
+}
 
 bool ReplaceResourceString(rt::TResStringRec* rec, const std::wstring& text)
 {

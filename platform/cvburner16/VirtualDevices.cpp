@@ -60,15 +60,16 @@ char FirstFreeLetter(std::uint32_t logicalDrives, const std::vector<VirtualDevic
     return 0;
 }
 
-std::string DeviceName(const VirtualDevice& device)
+std::string DeviceName(const VirtualDevice& device, rt::LeadBytePredicate isLead)
 {
     if (!device.label.empty())
         return "TargetName=" + device.label;
-    const auto cut = device.image.find_last_of("\\/:");
+    const auto cut = rt::FindLastOfAnsi(device.image, "\\/:", isLead);
     return "TargetName=" + (cut == std::string::npos ? device.image : device.image.substr(cut + 1));
 }
 
-std::size_t FillDeviceList(void* buffer, std::size_t size, const std::vector<VirtualDevice>& devices)
+std::size_t FillDeviceList(void* buffer, std::size_t size, const std::vector<VirtualDevice>& devices,
+                           rt::LeadBytePredicate isLead)
 {
     auto* out = static_cast<unsigned char*>(buffer);
     const auto count = static_cast<std::uint32_t>(devices.size());
@@ -79,7 +80,7 @@ std::size_t FillDeviceList(void* buffer, std::size_t size, const std::vector<Vir
         REDEZIDI_DEVICE_LIST_ENTRY entry{};
         entry.m__LONG__Index = static_cast<std::int32_t>(i);
         entry.m__LONG__TargetId = devices[i].targetId;
-        CopyText(entry.m__CHAR__Name, sizeof entry.m__CHAR__Name, DeviceName(devices[i]));
+        CopyText(entry.m__CHAR__Name, sizeof entry.m__CHAR__Name, DeviceName(devices[i], isLead));
         std::memcpy(out + sizeof count + i * sizeof entry, &entry, sizeof entry);
     }
     return written;

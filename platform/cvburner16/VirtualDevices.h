@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "CodePage.h"
+
 namespace cvsim {
 
 struct VirtualDevice {
@@ -47,13 +49,15 @@ std::string IsoVolumeLabel(const unsigned char* bytes, std::size_t size);
 char FirstFreeLetter(std::uint32_t logicalDrives, const std::vector<VirtualDevice>& devices);
 
 // The name text a device is listed with: "TargetName=" and its volume label, or the image's file name when the
-// image has no label.
-std::string DeviceName(const VirtualDevice& device);
+// image has no label. The image path is cut between whole characters of its code page, whose lead bytes isLead
+// tells (none when it is null).
+std::string DeviceName(const VirtualDevice& device, rt::LeadBytePredicate isLead);
 
-// Fills the caller's list buffer: a 32-bit count, then 1,032-byte entries (index, target id, name). The count is
-// the number of devices; only the entries that fit whole are written, nothing past Size. Returns how many were
-// written. Needs Size >= 4.
-std::size_t FillDeviceList(void* buffer, std::size_t size, const std::vector<VirtualDevice>& devices);
+// Fills the caller's list buffer: a 32-bit count, then 1,032-byte entries (index, target id, name as DeviceName
+// gives it). The count is the number of devices; only the entries that fit whole are written, nothing past Size.
+// Returns how many were written. Needs Size >= 4.
+std::size_t FillDeviceList(void* buffer, std::size_t size, const std::vector<VirtualDevice>& devices,
+                           rt::LeadBytePredicate isLead);
 
 // One device as read from the store: the subkey's name and whichever values were present with the right type.
 struct StoredDevice {

@@ -5,6 +5,7 @@
 #define CVBURNER16_BUILD
 #include "VeraDive.h"
 
+#include "CodePage.h"
 #include "RedeZidi.h"
 #include "SimExports.h"
 #include "SimDescription.h"
@@ -65,6 +66,9 @@ struct Engine {
     cvsim::Description description;
 };
 
+// The engine's texts are in the system code page; a path is cut between its whole characters.
+bool AnsiLeadByte(unsigned char byte) { return IsDBCSLeadByte(byte) != FALSE; }
+
 Engine& TheEngine()
 {
     static Engine* engine = new Engine;  // outlives every caller, also during process exit
@@ -95,7 +99,7 @@ std::string DescriptionPath()
     if (n == 0 || n >= MAX_PATH)
         return {};
     path.assign(module, n);
-    path.resize(path.find_last_of("\\/:") + 1);
+    path.resize(rt::FindLastOfAnsi(path, "\\/:", AnsiLeadByte) + 1);
     return path + "cvburner16.devices.txt";
 }
 
@@ -1602,7 +1606,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_RedeZidi_DeviceListQueryLocal(void
                 *count = static_cast<std::uint32_t>(store.devices.size());
             if (!buffer || bufferSize < sizeof(std::uint32_t))
                 return {EN_BUFFER_TOO_SMALL, ERROR_INSUFFICIENT_BUFFER};
-            cvsim::FillDeviceList(buffer, bufferSize, store.devices);
+            cvsim::FillDeviceList(buffer, bufferSize, store.devices, AnsiLeadByte);
             return {EN_SUCCESS, 0};
         });
     });

@@ -7,21 +7,11 @@
 
 #include <string>
 
+#include "CodePage.h"
 #include "FillIn.h"
 #include "PlatformStrings.h"
 
 namespace {
-
-std::wstring Widen(const char* text)
-{
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    std::wstring out(n > 0 ? static_cast<size_t>(n) : 0, L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
-    while (!out.empty() && out.back() == L'\0')
-        out.pop_back();
-    return out;
-}
 
 // One failure is told: the first thread to find a function missing shows the message and ends the process, and
 // any other thread waits here for that end. The lock lets the telling thread in again, so a message handled while
@@ -35,7 +25,8 @@ struct FailureLock {
 {
     static FailureLock lock;
     ::EnterCriticalSection(&lock.section);
-    const std::wstring text = rt::FillIn(rt::LoadResString(&rt::SFunctionMissing), {Widen(library), Widen(name)});
+    const std::wstring text =
+        rt::FillIn(rt::LoadResString(&rt::SFunctionMissing), {rt::AnsiToWide(library), rt::AnsiToWide(name)});
     // Task-modal: nothing else can be started in the windows of this thread while the user reads it.
     ::MessageBoxW(nullptr, text.c_str(), rt::LoadResString(&rt::SMsgDlgError).c_str(),
                   MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);

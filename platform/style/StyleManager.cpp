@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <uxtheme.h>
 
+#include "CodePage.h"
 #include "FillIn.h"
 #include "PlatformStrings.h"
 #include "StyleFile.h"
@@ -34,28 +35,6 @@ State& S()
         return s;
     }();
     return state;
-}
-
-std::wstring Widen(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), nullptr, 0);
-    std::wstring out(std::size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), int(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::string Narrow(const std::wstring& text)
-{
-    if (text.empty())
-        return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(std::size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
 }
 
 // Reads the whole file; false with a reason.
@@ -109,7 +88,7 @@ void ReadResourceStyles()
     const StyleParse parsed =
         ParseStyle(std::span(static_cast<const std::uint8_t*>(data), ::SizeofResource(module, res)));
     if (parsed.ok())
-        s.entries.push_back(Entry{Widen(parsed.style.name), false, parsed.style});
+        s.entries.push_back(Entry{rt::Utf8ToWide(parsed.style.name), false, parsed.style});
 }
 
 // The title bar follows a dark style on systems that offer it (Windows 10 1809 and later; attribute 19 before
@@ -222,18 +201,20 @@ StyleManager::Handle StyleManager::LoadFromFile(const std::wstring& path)
         if (parsed.ok()) {
             ReadResourceStyles();
             State& s = S();
-            s.entries.push_back(Entry{Widen(parsed.style.name), false, std::move(parsed.style)});
+            s.entries.push_back(Entry{rt::Utf8ToWide(parsed.style.name), false, std::move(parsed.style)});
             return Handle(s.entries.size() - 1);
         }
         reason = parsed.error;
     }
-    throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleFileUnreadable), {path, Widen(reason)})));
+    throw StyleError(
+        rt::WideToUtf8(rt::FillIn(rt::LoadResString(&rt::SStyleFileUnreadable), {path, rt::Utf8ToWide(reason)})));
 }
 
 void StyleManager::SetStyle(Handle handle)
 {
     if (handle <= 0 || std::size_t(handle) >= S().entries.size())
-        throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleHandleInvalid), {std::to_wstring(handle)})));
+        throw StyleError(
+            rt::WideToUtf8(rt::FillIn(rt::LoadResString(&rt::SStyleHandleInvalid), {std::to_wstring(handle)})));
     Activate(std::size_t(handle));
 }
 
@@ -247,7 +228,7 @@ void StyleManager::SetStyle(const std::wstring& name)
     for (std::size_t i = entries.size(); i-- > 1;)
         if (SameName(entries[i].name, name))
             return Activate(i);
-    throw StyleError(Narrow(rt::FillIn(rt::LoadResString(&rt::SStyleNotFound), {name})));
+    throw StyleError(rt::WideToUtf8(rt::FillIn(rt::LoadResString(&rt::SStyleNotFound), {name})));
 }
 
 std::vector<std::wstring> StyleManager::StyleNames()

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include "../CodePageRun.h"
+#endif
+
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -296,3 +300,22 @@ TEST(NameCollisionAnswer, FoldersMergeOtherwiseRenameAndTellBootImages)
     NameCollision(noPath, nullptr);
     EXPECT_EQ(+noPath.Answer, caRenamed);
 }
+
+#if defined(_WIN32)
+// The second byte of U+8868 (0x95 0x5C) is a backslash: the file name is the whole "<U+8868>boot.img".
+TEST(NameCollisionAnswer, TheFileNameIsCutOnWholeCharactersUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    struct Case { const char* path; std::uint32_t answer; } cases[] = {
+        {"/dir/\x95\x5C" "boot.img", caRenamed},
+        {"/\x95\x5C" "boot.img", caRenamed},
+        {"/\x95\x5C/boot.img", caBootImage},
+    };
+    for (auto c : cases) {
+        TsbNameCollision file{};
+        std::memcpy(file.Name, "BOOT.IMG", 9);
+        NameCollision(file, c.path);
+        EXPECT_EQ(+file.Answer, c.answer) << c.path;
+    }
+}
+#endif

@@ -61,14 +61,11 @@ inline std::string ReadFileText(const std::string& path)
 
 inline bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// The lines of a log file (after its byte-order mark) without their "hh:nn:ss.zzz: " stamps.
+// The lines of a log file (code-page bytes) without their "hh:nn:ss.zzz: " stamps.
 inline std::vector<std::string> LogMessages(const std::string& path)
 {
     std::vector<std::string> lines;
-    std::string text = ReadFileText(path);
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0)
-        text.erase(0, 3);
-    std::istringstream in(text);
+    std::istringstream in(ReadFileText(path));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

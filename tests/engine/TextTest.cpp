@@ -4,6 +4,11 @@
 
 #include <climits>
 
+#include "../CodePage932.h"
+#if defined(_WIN32)
+#include "../CodePageRun.h"
+#endif
+
 TEST(Text, TextAfterDelimiter)
 {
     struct Case { const char* s; const char* prefix; const char* delim; const char* want; } cases[] = {
@@ -68,6 +73,60 @@ TEST(Text, FileNameWithoutExtension)
     EXPECT_EQ(FileNameWithoutExt(L"C:\\x\\\u8868\u793a.exe"), L"\u8868\u793a");
     EXPECT_EQ(FileNameWithoutExt(L"C:n.a.exe"), L"n.a");
 }
+
+// In code page 932 the second byte of U+8868 (0x95 0x5C) and of U+30BD (0x83 0x5C) is a backslash.
+TEST(Text, AnsiSearchSkipsTheSecondByteOfATwoByteCharacter)
+{
+    struct Case { const char* text; std::size_t want; } cases[] = {
+        {"C:\\x\\\x95\x5C.iso", 4},       {"C:\\\x83\x5C\\\x95\x5C", 5}, {"\x95\x5C", std::string::npos},
+        {"\x95\x5C\\", 2},                {"a\\\x95", 1},                  {"\x83\x5C\x83\x5C", std::string::npos},
+        {"\\\x5C", 1},                       {"", std::string::npos},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(rt::FindLastOfAnsi(c.text, "\\:", IsLeadByte932), c.want) << c.text;
+        // Without the code page's lead bytes every byte is a character of its own.
+        EXPECT_EQ(rt::FindLastOfAnsi(c.text, "\\:", nullptr), std::string_view(c.text).find_last_of("\\:"));
+    }
+}
+
+#if defined(_WIN32)
+TEST(Text, PathCutsKeepCharactersWholeUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    struct Case { const char* path; const char* folder; const char* name; const char* bare; } cases[] = {
+        {"C:\\x\\\x95\x5C.iso", "C:\\x\\", "\x95\x5C.iso", "\x95\x5C"},
+        {"C:\\\x83\x5C\\\x95\x5C.iso", "C:\\\x83\x5C\\", "\x95\x5C.iso", "\x95\x5C"},
+        {"C:\\x\\\x83\x5C", "C:\\x\\", "\x83\x5C", "\x83\x5C"},
+        {"\x95\x5C\x83\x5C.a.b", "", "\x95\x5C\x83\x5C.a.b", "\x95\x5C\x83\x5C.a"},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(ExtractFilePathAnsi(c.path), c.folder) << c.path;
+        EXPECT_EQ(ExtractFileNameAnsi(c.path), c.name) << c.path;
+        EXPECT_EQ(FileNameWithoutExtAnsi(c.path), c.bare) << c.path;
+    }
+}
+
+// The runtime's conversions under the code page of the ordinary test run.
+TEST(Text, ConversionsUnderCodePage1252)
+{
+    CV_REQUIRE_CODE_PAGE(1252);
+    // A letter the code page lacks: its default character, or its look-alike where one is asked for.
+    EXPECT_EQ(rt::WideToAnsi(L"J\u00fcrgen \u0105 \uff34"), "J\xFCrgen ? ?");
+    EXPECT_EQ(rt::WideToAnsi(L"\uff34", rt::Substitute::LookAlike), "T");
+    EXPECT_EQ(rt::Utf8ToAnsi("J\xC3\xBCrgen \xC4\x85"), "J\xFCrgen ?");
+    EXPECT_EQ(rt::AnsiToUtf8("J\xFCrgen"), "J\xC3\xBCrgen");
+    EXPECT_EQ(rt::WideToUtf8(rt::Utf8ToWide("\xC4\x85\xF0\x9F\x98\x80")), "\xC4\x85\xF0\x9F\x98\x80");
+
+    std::string ansi = "left over";
+    EXPECT_TRUE(rt::WideToAnsiExactly(L"C:\\J\u00fcrgen\\a.iso", ansi));
+    EXPECT_EQ(ansi, "C:\\J\xFCrgen\\a.iso");
+    for (const wchar_t* lacking : {L"C:\\\uff34ools\\a.iso", L"\u0105", L"?\u0105"}) {
+        EXPECT_FALSE(rt::WideToAnsiExactly(lacking, ansi));
+        EXPECT_EQ(ansi, "");
+    }
+    EXPECT_TRUE(rt::WideToAnsiExactly(L"", ansi));
+}
+#endif
 
 TEST(Text, FailureTexts)
 {

@@ -362,9 +362,7 @@ TEST_F(GrabRoad, LogLinesOfBothThreadsNeverInterleave)
     EXPECT_EQ(finder.DeviceList().Count(), 21);
     ASSERT_GT(g_ticks, 0);
 
-    std::string raw = ReadFileText(logFile);
-    ASSERT_EQ(raw.rfind("\xEF\xBB\xBF", 0), 0u) << "a UTF-8 file, marked once at its start";
-    raw.erase(0, 3);
+    const std::string raw = ReadFileText(logFile);
     const std::regex line(R"(\d\d:\d\d:\d\d\.\d\d\d: (user interface line \d+\.{200}|VeraDive_[^\r\n]*|TOC[^\r\n]*))");
     std::size_t from = 0, count = 0, uiLines = 0;
     while (from < raw.size()) {
@@ -731,10 +729,10 @@ TEST_F(StagedRun, EveryStageInOrderWithItsTexts)
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: 7040,MaximumReadSpeed: 7040,"
                            "CurrentWriteSpeed: 8448,MaximumWriteSpeed: 8448"));
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)"));
-    // Result texts are logged, progress texts are not. The log is UTF-8: the letter of the track text stays
-    // whatever the code page.
+    // Result texts are logged, progress texts are not. The log is in the code page: 1252, the tests' own, has no
+    // letter for the track text's, so its default character stands in.
     EXPECT_TRUE(LoggedLine(expected[4].text));
-    EXPECT_TRUE(LoggedLine("Track Blank: Yes, NWA valid: Yes, free LBs 359827, track \xC4\x85 2"));
+    EXPECT_TRUE(LoggedLine("Track Blank: Yes, NWA valid: Yes, free LBs 359827, track ? 2"));
     EXPECT_FALSE(LoggedLine("Testing unit ready"));
 
     // Without the enhanced log the texts still pass through the engine object's Message but send nothing.

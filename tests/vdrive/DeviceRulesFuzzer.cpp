@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const cvsim::StoreRepair repair = cvsim::RepairStore(stored);
     std::vector<unsigned char> buffer(REDEZIDI_LIST_BUFFER_SIZE);
-    cvsim::FillDeviceList(buffer.data(), buffer.size(), repair.devices);
+    cvsim::FillDeviceList(buffer.data(), buffer.size(), repair.devices, nullptr);
     cvsim::FirstFreeLetter(size ? data[0] * 0x01010101u : 0, repair.devices);
     return 0;
 }

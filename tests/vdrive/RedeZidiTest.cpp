@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../CodePageRun.h"
 #include "../engine/EngineTestSupport.h"
 
 #include <windows.h>
@@ -194,6 +195,50 @@ TEST_F(VirtualDrives, EachDeviceGetsItsOwnIdAndLetterAndANonIsoFileItsName)
     std::int32_t status;
     VeraDive_RedeZidi_DeviceRemove(b, &status);
     EXPECT_GT(Add(iso), b);
+}
+
+namespace {
+
+void VDCALL CountReportedDrive(std::uint32_t number, void* context, void*, void*)
+{
+    *static_cast<int*>(context) += number == 10;
+}
+
+}  // namespace
+
+// In code page 932 the second byte of U+8868 (0x95 0x5C) is a backslash: the engine cuts its paths between whole
+// characters.
+TEST_F(VirtualDrives, ANameWhoseSecondByteIsABackslashStaysWholeUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    ASSERT_GE(Add(MakeFile("cv-vdrive-\x95\x5C.bin", std::string(5000, 'x'))), 0);
+    const Listed l = List();
+    ASSERT_EQ(l.entries.size(), 1u);
+    EXPECT_STREQ(l.entries[0].m__CHAR__Name, "TargetName=cv-vdrive-\x95\x5C.bin");
+
+    // The drive description beside a copy of the library named U+8868.
+    const std::string folder = TempPath("cv-vdrive-library\\");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string library = folder + "\x95\x5C.dll", description = folder + "cvburner16.devices.txt";
+    ASSERT_TRUE(CopyFileA((ExeFolder() + "cvburner16.dll").c_str(), library.c_str(), FALSE));
+    WriteFileText(description, "[CdRom0]\n[CdRom1]\n");
+    char given[MAX_PATH] = "";
+    const bool hadDescription = GetEnvironmentVariableA("CVBURNER16_DEVICES", given, MAX_PATH) > 0;
+    SetEnvironmentVariableA("CVBURNER16_DEVICES", nullptr);
+    HMODULE copy = LoadLibraryA(library.c_str());
+    ASSERT_NE(copy, nullptr);
+    using FindDevice = EXCEPTION_NUMBER(VDCALL*)(std::uint32_t, std::uint32_t, VERADIVE_CALLBACK, void*);
+    const auto find = reinterpret_cast<FindDevice>(
+        reinterpret_cast<void*>(GetProcAddress(copy, "VeraDive_FindDevice")));
+    ASSERT_NE(find, nullptr);
+    int drives = 0;
+    EXPECT_EQ(find(0, 0, CountReportedDrive, &drives), EN_SUCCESS);
+    EXPECT_EQ(drives, 2);
+    FreeLibrary(copy);
+    SetEnvironmentVariableA("CVBURNER16_DEVICES", hadDescription ? given : nullptr);
+    DeleteFileA(library.c_str());
+    DeleteFileA(description.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(VirtualDrives, BadImagesFailClearlyAndLeaveEveryDeviceAsItWas)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../CodePage932.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -109,8 +111,14 @@ TEST(VirtualDevices, FirstFreeLetterSkipsSystemDrivesAndOtherDevices)
 
 TEST(VirtualDevices, NameCarriesTheLabelOrTheImagesFileName)
 {
-    EXPECT_EQ(DeviceName(Device(0, 'D', "FILM")), "TargetName=FILM");
-    EXPECT_EQ(DeviceName(Device(3, 'D', "")), "TargetName=disc3.iso");
+    EXPECT_EQ(DeviceName(Device(0, 'D', "FILM"), nullptr), "TargetName=FILM");
+    EXPECT_EQ(DeviceName(Device(3, 'D', ""), nullptr), "TargetName=disc3.iso");
+    // In code page 932 the second byte of U+8868 and of U+30BD is a backslash: the file name stays whole.
+    VirtualDevice named = Device(4, 'D', "");
+    for (const char* image : {"C:\\x\\\x95\x5C.iso", "C:\\\x83\x5C\\\x95\x5C.iso", "C:\\x/\x95\x5C.iso"}) {
+        named.image = image;
+        EXPECT_EQ(DeviceName(named, IsLeadByte932), "TargetName=\x95\x5C.iso") << image;
+    }
 }
 
 // A list buffer as the pages hand it over, with guard bytes after it that the engine must never touch.
@@ -123,7 +131,7 @@ TEST_P(ListBuffer, HoldsFifteenEntriesAndReportsTheTrueCount)
     for (int i = 0; i < count; ++i)
         devices.push_back(Device(100 + i, static_cast<char>('D' + i), "LABEL" + std::to_string(i)));
     std::vector<unsigned char> buffer(REDEZIDI_LIST_BUFFER_SIZE + 64, 0xCC);
-    const std::size_t written = FillDeviceList(buffer.data(), REDEZIDI_LIST_BUFFER_SIZE, devices);
+    const std::size_t written = FillDeviceList(buffer.data(), REDEZIDI_LIST_BUFFER_SIZE, devices, nullptr);
 
     EXPECT_EQ(written, std::min<std::size_t>(count, 15));
     std::uint32_t header;
@@ -147,10 +155,10 @@ TEST(VirtualDevices, ASmallBufferGetsTheCountAndTheWholeEntriesThatFit)
 {
     const std::vector<VirtualDevice> devices{Device(0, 'D'), Device(1, 'E'), Device(2, 'F')};
     std::vector<unsigned char> buffer(4 + 2 * 1032 - 1 + 8, 0xCC);
-    EXPECT_EQ(FillDeviceList(buffer.data(), 4 + 2 * 1032 - 1, devices), 1u);
+    EXPECT_EQ(FillDeviceList(buffer.data(), 4 + 2 * 1032 - 1, devices, nullptr), 1u);
     EXPECT_EQ(buffer[4 + 1032], 0xCC);
     std::fill(buffer.begin(), buffer.end(), 0xCC);
-    EXPECT_EQ(FillDeviceList(buffer.data(), 4, devices), 0u);
+    EXPECT_EQ(FillDeviceList(buffer.data(), 4, devices, nullptr), 0u);
     EXPECT_EQ(buffer[4], 0xCC);
     EXPECT_EQ(buffer[0], 3);
 }
