@@ -91,6 +91,7 @@ protected:
                            L"\\Device\\CdRom0");
         ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", nullptr);
         ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
         if (ownBridge)
             DoneCallBackEventer();
         std::error_code ignored;

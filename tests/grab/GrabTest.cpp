@@ -67,6 +67,7 @@ protected:
     {
         InjectFailures("");
         SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+        SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", nullptr);
         // A search worker let go of still logs until it ends.
         EXPECT_TRUE(TThread::WaitLeftBehind(30000));
         DoneCallBackEventer();
