@@ -276,7 +276,11 @@ void TGrabForm::lvdevices2PropertiesChange()
     }
     try {
         GrabDiscTracks->Clear();
-        ReadTocTrackList(*GrabDiscTracks, *FBurner);
+        // A table the drive refuses reads as a disc without tracks: the engine's words say why.
+        std::string refused;
+        ReadTocTrackList(*GrabDiscTracks, *FBurner, &refused);
+        if (!refused.empty() && FTracksFailure.empty())
+            FTracksFailure = Utf8ToWide(refused);
     } catch (const std::exception& e) {
         keep(e);
     } catch (...) {

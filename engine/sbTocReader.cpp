@@ -3,11 +3,25 @@
 #include "sbBurner.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
+#include "sbText.h"
 
 #include <memory>
 
-void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
+namespace {
+
+void KeepRefusal(std::string* Refused, const TsbBurner& Burner, const char* Function)
 {
+    if (Refused && Refused->empty())
+        *Refused = EngineFailureText(Function, Burner.sbException, Burner.SystemError, Burner.ExceptionText.data(),
+                                     Burner.ExceptionText.size());
+}
+
+}  // namespace
+
+void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner, std::string* Refused)
+{
+    if (Refused)
+        Refused->clear();
     List.Clear();
     if (!Burner.CdvdBurnerGrabber)
         return;
@@ -17,8 +31,10 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
     Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTOCInformation(
         Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
         &Burner.CDBFailureInformation, toc.get());
-    if (Burner.sbException == EN_SCSI_CDB_FAILED)
+    if (Burner.sbException == EN_SCSI_CDB_FAILED) {
+        KeepRefusal(Refused, Burner, "VeraDive_CdvdBurnerGrabber_GetTOCInformation");
         return;
+    }
     if (Burner.sbException != EN_SUCCESS) {
         Burner.SetFailure("VeraDive_CdvdBurnerGrabber_GetTOCInformation");
         throw EsbError(Burner.Message);
@@ -34,8 +50,10 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
         Burner.sbException = VeraDive_CdvdBurnerGrabber_GetTrackInformation(
             Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
             &Burner.CDBFailureInformation, static_cast<UCHAR_>(position), &info);
-        if (Burner.sbException != EN_SUCCESS)
+        if (Burner.sbException != EN_SUCCESS) {
+            KeepRefusal(Refused, Burner, "VeraDive_CdvdBurnerGrabber_GetTrackInformation");
             continue;
+        }
         const ::TOC_ENTRY& entry = toc->m__TOC_ENTRY[position - 1];
         if (info.m__BOOLEAN__IsValid)
             FillTocTrack(*List.Add(), info, entry, Burner.Message);

@@ -325,29 +325,45 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
     EXPECT_NE(said.find(L"2 more tracks were not saved either."), std::wstring::npos) << testing::PrintToString(said);
 }
 
-// A disc whose table of contents cannot be read plans no track: Start says so with the engine's text, or that the
-// table lists no track, and never that the grab finished.
+// A disc whose table of contents cannot be read plans no track: Start says so with the engine's words from when
+// the drive was chosen (a refusal of the drive's too, which reads as a disc without tracks), or that the table
+// lists no track, and never that the grab finished.
 TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
 {
+    enum Disc { ThreeTracks, Blank, NoValidTrack };
+    const struct {
+        Disc disc;
+        const wchar_t* failure;  // injected while the drive is chosen
+        std::wstring why;        // the box's last line
+    } cases[] = {
+        {ThreeTracks, L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,23,TOC unreadable",
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 28, status 23, text \"TOC unreadable\""},
+        {ThreeTracks, L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Medium error",
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Medium error\""},
+        {Blank, nullptr,
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Blank disc\""},
+        {NoValidTrack, nullptr, L"The disc's table of contents lists no track."},
+    };
     DescribeThreeTracks();
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,23,TOC unreadable");
     app::TGrabForm& page = Open();
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
-    ASSERT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
-    std::wstring said = Start(page);
-    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
-                    L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 28, status 23, text "
-                    L"\"TOC unreadable\"");
-    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
-
-    // A blank disc: the engine refuses its table of contents in a way that reads as no track at all.
-    std::ofstream(image, std::ios::trunc | std::ios::binary).flush();
-    Describe("disc = dvdr " + image.string() + "\n");
-    page.cxButton1.Click();
-    said = Start(page);
-    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
-                    L"The disc's table of contents lists no track.");
+    for (const auto& c : cases) {
+        if (c.disc == Blank) {
+            std::ofstream(image, std::ios::trunc | std::ios::binary).flush();
+            Describe("disc = dvdr " + image.string() + "\n");
+        } else if (c.disc == NoValidTrack) {
+            std::ofstream(image, std::ios::trunc | std::ios::binary) << std::string(4 * kSector, 'x');
+            Describe("disc = dvdrom " + image.string() + "\ntracks = data badinfo\n");
+        } else {
+            DescribeThreeTracks();
+        }
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", c.failure);
+        page.cxButton1.Click();
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        ASSERT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
+        EXPECT_EQ(Start(page), L"Image grabbing failed.\n\nThe disc's contents could not be read.\n" + c.why);
+        EXPECT_EQ(page.cxProgressBar1.Position(), 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
+    }
 }
 
 // An unreadable sector in track 2 of an "All tracks" grab over the images of an earlier one: track 2 keeps its

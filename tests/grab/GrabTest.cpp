@@ -431,16 +431,21 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         const char* failure;
         bool raises;
         std::size_t logLines;
+        const char* refused;  // the engine's text of what the list leaves out without an error
     };
     const Case cases[] = {
-        // The drive refuses the command (a blank disc, or a failure injected as such): an empty list, no error.
-        {"cdr EMPTY", "", false, 1},
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Illegal request", false, 1},
+        // The drive refuses the command (a blank disc, or a failure injected as such): an empty list, no error; the
+        // caller who asks learns why.
+        {"cdr EMPTY", "", false, 1,
+         "VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Blank disc\""},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Illegal request", false, 1,
+         "VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Illegal request\""},
         // Any other failure is raised with its text.
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,21,Read error", true, 2},
-        {"cdrom MISSING", "", true, 2},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,21,Read error", true, 2, ""},
+        {"cdrom MISSING", "", true, 2, ""},
         // A track whose information cannot be read is skipped without a trace.
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTrackInformation=28,0,x", false, 2},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTrackInformation=28,0,x", false, 2,
+         "VeraDive_CdvdBurnerGrabber_GetTrackInformation() failed, exception 28, status 0, text \"x\""},
     };
     const std::string empty = Scratch("cv-grab-empty.iso");
     WriteFileText(empty, "");
@@ -454,8 +459,9 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         DeleteFileA(logFile.c_str());
         TsbTrackList tracks;
         bool raised = false;
+        std::string refused = "left from before";
         try {
-            ReadTocTrackList(tracks, burner);
+            ReadTocTrackList(tracks, burner, &refused);
         } catch (const EsbError& e) {
             raised = true;
             EXPECT_EQ(e.what(), burner.Message);
@@ -465,6 +471,7 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         EXPECT_EQ(raised, c.raises) << c.disc << " " << c.failure;
         EXPECT_EQ(tracks.Count(), 0) << c.disc << " " << c.failure;
         EXPECT_EQ(Logged().size(), c.logLines) << c.disc << " " << c.failure;
+        EXPECT_EQ(refused, c.refused) << c.disc << " " << c.failure;
     }
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTOCInformation"));
 
