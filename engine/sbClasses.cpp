@@ -164,13 +164,13 @@ void TsbStagedAction::Result(TsbBurner& B, const std::string& Text)
         DoActionEvent(B.Message, litInfo);
 }
 
-bool TsbStagedAction::Succeeded(TsbBurner& B, const char* Function, bool Raise)
+bool TsbStagedAction::Succeeded(TsbBurner& B, const char* Function, bool Raise, TsbGrabFailure Side)
 {
     if (B.sbException == EN_SUCCESS)
         return true;
     B.SetFailure(Function);
     if (Raise)
-        throw EsbError(B.Message);
+        throw EsbError(B.Message, Side);
     DoActionEvent(B.Message, litWarning);
     return false;
 }
@@ -285,14 +285,14 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             b.sbException = VeraDive_ISO9660JolietFileTree_SetBootImage(
                 tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                 b.SystemErrorPtr());
-            Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true);
+            Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true, gfOther);
         }
         sbLog("VeraDive_ISO9660JolietFileTree_BuildImage");
         const std::string exe = ExecutablePath();
         b.sbException = VeraDive_ISO9660JolietFileTree_BuildImage(
             tree, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(),
             FTrackInformation.m__LONG__NextWritableAddress, 0, 1, b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
-        Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true);
+        Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true, gfOther);
         std::uint32_t high = 0;
         const std::uint32_t low = VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(tree, &high);
         const std::uint64_t size = (std::uint64_t{high} << 32) | low;
@@ -415,6 +415,8 @@ void TsbGrabAction::TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const 
                                 std::uint32_t SystemError)
 {
     FFinalSuccess = false;
+    if (Track.Failure != gfNone)
+        return;
     Track.Failure = Side;
     Track.FailureText = Text;
     Track.SystemError = SystemError;
@@ -470,7 +472,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
                 b.Message = "Cannot create a temporary file for track " + number;
                 sbLog(b.Message);
                 TrackFailed(track, gfWrite, b.Message, 0);
-                throw EsbError(b.Message);
+                throw EsbError(b.Message, gfWrite);
             }
             wave.name = outputName = WideToAnsi(wave.reserve) + ".wav";
         }
@@ -482,7 +484,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         raiseHandlerFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
         if (readResult != EN_SUCCESS) {
             b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
-            TrackFailed(track, GrabFailureOf(readResult), b.Message, b.SystemError);
+            TrackFailed(track, GrabFailureOf(readResult, b.SystemError), b.Message, b.SystemError);
         } else if (audio && sbCallBackEventer) {
             sbCallBackEventer->DoWriteProgress(100);
         }
@@ -500,7 +502,7 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
                                        {std::int64_t{b.sbException}});
                 sbLog(b.Message);
                 TrackFailed(track, gfOther, b.Message, 0);
-                throw EsbError(b.Message);
+                throw EsbError(b.Message, gfOther);
             }
         }
         // A track that could not be read leaves the file of its name as it was.

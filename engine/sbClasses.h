@@ -98,7 +98,8 @@ public:
 
     TsbStages Stages{DefaultStages};
 
-    // Runs the chosen stages in their order; a stage whose failure is fatal raises EsbError with the failure text.
+    // Runs the chosen stages in their order; a stage whose failure is fatal raises EsbError with the failure text
+    // and its side (the drive's, but for building the image).
     void RunAction(TsbActionItem* ASender) override;
 
 private:
@@ -106,8 +107,9 @@ private:
     void Progress(TsbBurner& B, const std::string& Text);
     void Result(TsbBurner& B, const std::string& Text);
     // True when the call stored in B succeeded; otherwise the failure text is stored and logged, then raised
-    // (Raise) or sent as a warning.
-    bool Succeeded(TsbBurner& B, const char* Function, bool Raise);
+    // (Raise) as the failure of Side or sent as a warning. The stages are the drive's commands unless they say
+    // otherwise.
+    bool Succeeded(TsbBurner& B, const char* Function, bool Raise, TsbGrabFailure Side = gfRead);
 
     bool FBUPEnabled = false;
     bool FBUPSupported = false;
@@ -133,6 +135,7 @@ public:
     void RunAction(TsbActionItem* ASender) override;
 
 private:
+    // Records a failure of the track; the first one stays, as what ended the track.
     void TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text, std::uint32_t SystemError);
 
     std::unique_ptr<TsbGrabTrackList> FGrabTrackList;

@@ -268,6 +268,7 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         std::wstring fileName;
         const wchar_t* failure;     // the stand-in engine's injected failure, or null
         std::vector<std::wstring> saying;  // what the box says, each somewhere
+        std::vector<std::wstring> notSaying = {};
     };
     const std::wstring missing = (folder / "no such folder").wstring();
     const Case cases[] = {
@@ -281,6 +282,17 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         {"a file the engine cannot write", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,112,Disk full",
          {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
           L"\"Disk full\""}},
+        // A failed system call of the read says neither the drive nor the file: here the drive did not open.
+        {"a drive the read cannot open", 2, L"", L"image.iso",
+         L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,2,CreateFile(\\\\.\\CdRom0) failed",
+         {L"Image grabbing failed.", L"Track 2 could not be copied to " + (folder / "image.iso").wstring() + L".",
+          L"\"CreateFile(\\\\.\\CdRom0) failed\""},
+         {L"could not be written", L"The drive could not be read."}},
+        {"a drive that does not open", 1, L"", L"image.iso",
+         L"VeraDive_CdvdBurnerGrabber_CreateEx=5,2,CreateFile(\\\\.\\CdRom0) failed",
+         {L"Image grabbing failed.", L"The drive could not be read.",
+          L"VeraDive_CdvdBurnerGrabber_Create() failed, exception 5, status 2"},
+         {L"could not be written", L"could not be copied"}},
         {"a name the code page cannot hold", 1, L"", L"\uff44isc.iso", nullptr,
          {L"Image grabbing failed.", L"The file name " + (folder / L"\uff44isc.iso").wstring() + L" cannot be used"}},
         {"a name in another script", 0, L"", L"", nullptr, {L"\u65e5\u672c1.iso cannot be used"}},
@@ -302,6 +314,8 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
         for (const std::wstring& part : c.saying)
             EXPECT_NE(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
+        for (const std::wstring& part : c.notSaying)
+            EXPECT_EQ(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
         EXPECT_EQ(said.find(L"finished"), std::wstring::npos) << c.what;
         EXPECT_EQ(said.find(L"could not be read from the disc") != std::wstring::npos,
                   said.find(L"Unrecovered") != std::wstring::npos)

@@ -97,13 +97,18 @@ protected:
         burner.PrepareGrabber();
     }
     // The caller's protocol: every item with an action runs; what one raises is kept and the next still runs.
+    // The sides the engine binding's errors carry go to raisedSides.
     std::vector<std::string> Run(TsbActionList& list)
     {
         std::vector<std::string> raised;
+        raisedSides.clear();
         for (std::int32_t i = 0; i < list.Count(); ++i) {
             if (TsbAction* action = list.Items(i)->Action) {
                 try {
                     action->RunAction(list.Items(i));
+                } catch (const EsbError& e) {
+                    raised.push_back(e.what());
+                    raisedSides.push_back(e.Side);
                 } catch (const std::exception& e) {
                     raised.push_back(e.what());
                 }
@@ -120,6 +125,7 @@ protected:
     std::vector<std::string> scratch;
     std::vector<std::int32_t> progress;
     std::vector<Message> messages;
+    std::vector<TsbGrabFailure> raisedSides;
     TsbBurner burner;
 };
 
@@ -927,6 +933,7 @@ TEST_F(GrabRun, ADriveThatIsNotReadyReadsNothing)
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], "VeraDive_CdvdBurnerGrabber_TestUnitReady() failed, exception 8, status 0, text "
                          "\"Medium not present\"");
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfRead}) << "the drive's failure";
     EXPECT_FALSE(sbGrabbing);
     EXPECT_FALSE(FileExists(out));
     EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}}));
@@ -997,7 +1004,8 @@ TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndAFailedReadKeepsTheEarlierImage)
     InjectFailures("");
     EXPECT_EQ(ReadFileText(kept), "the user's own file");
     EXPECT_FALSE(action.GrabTrackList().Items(0)->Grabbed);
-    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
+    // A failed system call may be the drive's as well as the file's: the engine does not say which.
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfOther);
     action.GrabTrackList().Items(0)->FileName = good;
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
@@ -1122,8 +1130,33 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     const auto raised = Run(list);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], "VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 2");
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfOther}) << "neither the drive's nor the file's";
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfOther);
     EXPECT_FALSE(action.FinalSuccess());
     EXPECT_EQ(messages.back(), (Message{"Grabbing Track # 1", litInfo}));
+    EXPECT_EQ(tempFiles(), before);
+
+    // A read that fails is still followed by its compression; the track keeps the read's failure as what ended it.
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", "10");
+    EXPECT_EQ(Run(list), std::vector<std::string>{"VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 2"});
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", nullptr);
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfRead);
+    EXPECT_NE(action.GrabTrackList().Items(0)->FailureText.find("Unrecovered read error at block 10"),
+              std::string::npos);
+    EXPECT_EQ(tempFiles(), before);
+
+    // No wave file can be made (the temporary folder is missing): the file's failure, raised before any read.
+    burner.CompressOptions = 0;
+    messages.clear();
+    char temp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", temp, MAX_PATH);
+    SetEnvironmentVariableA("TMP", TempPath("cv-no-such-folder").c_str());
+    const auto noWave = Run(list);
+    SetEnvironmentVariableA("TMP", *temp ? temp : nullptr);
+    EXPECT_EQ(noWave, std::vector<std::string>{"Cannot create a temporary file for track 1"});
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfWrite});
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing Track # 1", litInfo}), 0);
     EXPECT_EQ(tempFiles(), before);
 }
 
