@@ -127,14 +127,36 @@ public:
     TsbGrabTrackList& GrabTrackList() { return *FGrabTrackList; }
     bool Eject = false;  // eject the disc after the last track
 
-    // Tests that the drive is ready (raising when it is not), then reads every listed track into its file. Each
-    // track is written under a temporary name in its folder and takes its own name, replacing a file of that name,
-    // only once it was read whole. A track that fails is logged, its file of that name left as it was, and the
-    // next one is read; a failed audio compression raises, and so does a handler of the engine's progress reports
-    // that failed during a read (with its own error, once the read has returned).
+    // Tests that the drive is ready (raising the drive's failure when it is not), then grabs every listed track in
+    // its turn until the list ends or a stop is asked for. Each track is written under a temporary name in its
+    // folder and takes its own name, replacing a file of that name, only once it was read whole. A track that fails
+    // is logged, its file of that name left as it was, and the next one is read; a failed audio compression raises,
+    // and so does a handler of the engine's progress reports that failed during a read (with its own error, once
+    // the read has returned). What a track's failure stands for (the drive, the file or neither that can be told)
+    // is on the track and on an EsbError raised for it.
     void RunAction(TsbActionItem* ASender) override;
 
 private:
+    class StagedImage;
+    class WaveFile;
+
+    // One track's steps in order; each step that fails records the failure on the track and ends the track.
+    void GrabTrack(TsbGrabTrack& Track);
+    // Makes the track's files ready before anything is read: a name beside the track's file is reserved for the
+    // image (false, the track failed, when not); an audio track also gets its wave file (raises when none can be
+    // made).
+    bool StageTrack(TsbGrabTrack& Track, StagedImage& Staged, WaveFile& Wave);
+    // The engine reads the track into the file Output; false when the read failed.
+    bool ReadTrack(TsbGrabTrack& Track, const std::string& Output);
+    // Compresses an audio track's wave file into its staged image, after the read whatever its outcome; raises
+    // when the compression fails.
+    void CompressTrack(TsbGrabTrack& Track, WaveFile& Wave, const StagedImage& Staged);
+    // The staged image takes the track's name; false when the system refuses.
+    bool CommitTrack(TsbGrabTrack& Track, StagedImage& Staged);
+    // Calls the engine through the guard of its callbacks, keeping the result as the burner's last; a handler
+    // that failed during the call fails the run and is raised.
+    template <class Call>
+    void CallEngine(const char* Function, Call&& call);
     // Records a failure of the track; the first one stays, as what ended the track.
     void TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text, std::uint32_t SystemError);
 

@@ -17,6 +17,7 @@
 #include "Application.h"
 #include "GrabUnit.h"
 #include "MainForm.h"
+#include "../CodePageRun.h"
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
@@ -378,6 +379,31 @@ TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
         EXPECT_EQ(page.cxProgressBar1.Position(), 0);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
     }
+}
+
+// Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
+// 0x95 0x5C): images of such names, in a folder of such a name too, are written with the track's bytes.
+TEST_F(GrabPage, NamesWithABackslashAsTrailByteAreWrittenUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    const fs::path sub = folder / L"\u30bd";
+    fs::create_directories(sub);
+    const struct {
+        fs::path folder;
+        const wchar_t* name;
+    } targets[] = {{folder, L"\u30bd\u30d5\u30c8.iso"}, {folder, L"\u8868.iso"}, {folder, L"a\u8868b.iso"},
+                   {sub, L"\u8868.iso"}};
+    for (const auto& t : targets) {
+        page.edit5.SetText(t.folder.wstring());
+        page.ComboBox2.SetItemIndex(2);
+        page.edit6.SetText(t.name);
+        EXPECT_EQ(Start(page), L"Image grabbing finished.") << testing::PrintToString(std::wstring(t.name));
+        EXPECT_TRUE(ReadAll(t.folder / t.name) == Track(4, 3)) << testing::PrintToString(std::wstring(t.name));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6) << "the description, the disc, three images and a folder";
+    EXPECT_EQ(std::distance(fs::directory_iterator(sub), {}), 1);
 }
 
 // An unreadable sector in track 2 of an "All tracks" grab over the images of an earlier one: track 2 keeps its

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "../CodePageRun.h"
 #include "EngineTestSupport.h"
 
 #include <algorithm>
@@ -1158,6 +1159,34 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
     EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing Track # 1", litInfo}), 0);
     EXPECT_EQ(tempFiles(), before);
+}
+
+// Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
+// 0x95 0x5C): such names, and a folder of such a name, take their images where the whole characters say.
+TEST_F(GrabRun, NamesWithABackslashAsTrailByteUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    Prepare("cdrom " + smallIso);
+    const std::wstring temp = AnsiToWide(TempPath("")), folder = temp + L"cv-grab-\u30bd";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring targets[] = {temp + L"\u30bd\u30d5\u30c8.iso", temp + L"\u8868.iso", temp + L"a\u8868b.iso",
+                                    folder + L"\\\u8868.iso"};
+    for (const std::wstring& target : targets) {
+        std::string ansi;
+        ASSERT_TRUE(WideToAnsiExactly(target, ansi));
+        ASSERT_NE(WideToAnsi(target.substr(target.rfind(L'\\') + 1)).find('\x5C'), std::string::npos)
+            << "a trail byte 0x5C in the name";
+        AddTrack(1, ansi);
+    }
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    for (std::int32_t i = 0; i < action.GrabTrackList().Count(); ++i) {
+        const TsbGrabTrack& track = *action.GrabTrackList().Items(i);
+        EXPECT_TRUE(track.Grabbed) << i << ": " << track.FailureText;
+        EXPECT_TRUE(ReadFileText(track.FileName) == ReadFileText(smallIso)) << i;
+        DeleteFileW(targets[i].c_str());
+    }
+    EXPECT_EQ(StagedImages(), 0u);
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str())) << "nothing left in the folder";
 }
 
 // ---- Last: the application terminates while a search runs ----
