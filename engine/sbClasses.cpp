@@ -329,6 +329,34 @@ public:
     StagedImage(const StagedImage&) = delete;
     StagedImage& operator=(const StagedImage&) = delete;
 
+    // True when the image can take the target's name: nothing has it, or a file the system lets be replaced. A
+    // folder of that name, a read-only file, or a file that another program holds open without letting it be
+    // deleted would refuse the image only once the track was read: false then, with Failure and Error telling why.
+    bool TargetReplaceable()
+    {
+        const DWORD attributes = GetFileAttributesW(target_.c_str());
+        // Nothing of that name (a folder that is not there is the reservation's to tell).
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return true;
+        const std::string head = "Cannot replace " + targetText_ + ": ";
+        // What the system answers when a file is to take the place of either.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return Fail(head + "a folder has this name", ERROR_ACCESS_DENIED);
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return Fail(head + "the file is read-only", ERROR_ACCESS_DENIED);
+        // The right to delete the file, sharing everything, is refused exactly while another program holds it open
+        // without letting it be deleted, and so replaced.
+        const HANDLE file = CreateFileW(target_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            return Fail(head + (error == ERROR_SHARING_VIOLATION ? "another program has the file open"
+                                                                 : "the file cannot be replaced"),
+                        error);
+        }
+        CloseHandle(file);
+        return true;
+    }
     // Reserves a name in the target's folder (the system creates the empty file); false, with Failure and Error
     // set, when it cannot.
     bool Reserve()
@@ -521,7 +549,7 @@ void TsbGrabAction::GrabTrack(TsbGrabTrack& Track)
 bool TsbGrabAction::StageTrack(TsbGrabTrack& Track, StagedImage& Staged, WaveFile& Wave)
 {
     TsbBurner& b = Burner();
-    if (!Staged.Reserve()) {
+    if (!Staged.TargetReplaceable() || !Staged.Reserve()) {
         b.Message = Staged.Failure();
         sbLog(b.Message);
         TrackFailed(Track, gfWrite, b.Message, Staged.Error());

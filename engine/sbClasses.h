@@ -129,11 +129,12 @@ public:
 
     // Tests that the drive is ready (raising the drive's failure when it is not), then grabs every listed track in
     // its turn until the list ends or a stop is asked for. Each track is written under a temporary name in its
-    // folder and takes its own name, replacing a file of that name, only once it was read whole. A track that fails
-    // is logged, its file of that name left as it was, and the next one is read; a failed audio compression raises,
-    // and so does a handler of the engine's progress reports that failed during a read (with its own error, once
-    // the read has returned). What a track's failure stands for (the drive, the file or neither that can be told)
-    // is on the track and on an EsbError raised for it.
+    // folder and takes its own name, replacing a file of that name, only once it was read whole; a file of that
+    // name that could not be replaced fails the track before anything is read. A track that fails is logged, its
+    // file of that name left as it was, and the next one is read; a failed audio compression raises, and so does a
+    // handler of the engine's progress reports that failed during a read (with its own error, once the read has
+    // returned). What a track's failure stands for (the drive, the file or neither that can be told) is on the
+    // track and on an EsbError raised for it.
     void RunAction(TsbActionItem* ASender) override;
 
 private:
@@ -142,9 +143,10 @@ private:
 
     // One track's steps in order; each step that fails records the failure on the track and ends the track.
     void GrabTrack(TsbGrabTrack& Track);
-    // Makes the track's files ready before anything is read: a name beside the track's file is reserved for the
-    // image (false, the track failed, when not); an audio track also gets its wave file (raises when none can be
-    // made).
+    // Makes the track's files ready before anything is read: a file of the track's name must be one the image can
+    // replace, and a name beside it is reserved for the image (false, the track failed, when not); an audio track
+    // also gets its wave file (raises when none can be made). Asked at the track's own turn, the moment closest to
+    // its commit: the tracks before it take minutes, in which a program may open or let go of the file.
     bool StageTrack(TsbGrabTrack& Track, StagedImage& Staged, WaveFile& Wave);
     // The engine reads the track into the file Output; false when the read failed.
     bool ReadTrack(TsbGrabTrack& Track, const std::string& Output);

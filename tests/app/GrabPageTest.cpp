@@ -381,6 +381,59 @@ TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
     }
 }
 
+// A file of a track's name that its image could not replace (read-only, held open by another program without
+// letting it be deleted, or a folder) is refused before the track is read: the box names the file and the
+// system's reason, and the file stays as it was.
+TEST_F(GrabPage, ATargetThatCannotBeReplacedIsRefusedBeforeTheRead)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    const fs::path readOnly = folder / "CVTrack1.iso", held = folder / "CVTrack2.iso", aFolder = folder / "CVTrack3.iso";
+    std::ofstream(readOnly, std::ios::binary) << "the user's own file";
+    std::ofstream(held, std::ios::binary) << "a file in use";
+    ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    fs::create_directories(aFolder);
+    // As a program that reads the file and lets others read and write it, not delete it.
+    const HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::wstring said = Start(page);
+    ::CloseHandle(holder);
+    ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const auto systemWords = [](DWORD code) {
+        wchar_t text[512] = {};
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 512,
+                         nullptr);
+        std::wstring words = text;
+        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+            words.pop_back();
+        return words;
+    };
+    const struct {
+        fs::path file;
+        const wchar_t* why;
+        DWORD error;
+    } refusals[] = {{readOnly, L"the file is read-only", ERROR_ACCESS_DENIED},
+                    {held, L"another program has the file open", ERROR_SHARING_VIOLATION},
+                    {aFolder, L"a folder has this name", ERROR_ACCESS_DENIED}};
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.\n\n", 0), 0u) << testing::PrintToString(said);
+    int track = 0;
+    for (const auto& r : refusals) {
+        const std::wstring name = r.file.wstring();
+        ASSERT_FALSE(systemWords(r.error).empty());
+        EXPECT_NE(said.find(L"Track " + std::to_wstring(++track) + L" could not be written to " + name + L".\n" +
+                            systemWords(r.error) + L"\nCannot replace " + name + L": " + r.why),
+                  std::wstring::npos)
+            << testing::PrintToString(said);
+    }
+    EXPECT_EQ(said.find(L"These images were saved"), std::wstring::npos);
+    EXPECT_EQ(ReadAll(readOnly), "the user's own file");
+    EXPECT_TRUE(ReadAll(held) == "a file in use");
+    EXPECT_TRUE(fs::is_directory(aFolder) && fs::is_empty(aFolder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 5) << "no staged file left beside them";
+}
+
 // Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
 // 0x95 0x5C): images of such names, in a folder of such a name too, are written with the track's bytes.
 TEST_F(GrabPage, NamesWithABackslashAsTrailByteAreWrittenUnderCodePage932)
@@ -608,6 +661,19 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
     EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
     EXPECT_TRUE(ReadAll(folder / "CVTrack2.iso") == Track(4, 3));
     EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
+
+    // The image of track 2 made read-only: it is refused, named with the reason, and stays; the others are saved.
+    const fs::path kept = folder / "CVTrack2.iso";
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY);
+    ::DeleteFileW((folder / "CVTrack1.iso").c_str());
+    tc::Click(start);
+    const std::wstring refused = AnswerBox(p.Id(), L"grab-box-target-refused");
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(refused.find(L"Track 2 could not be written to " + kept.wstring() + L"."), std::wstring::npos)
+        << testing::PrintToString(refused);
+    EXPECT_NE(refused.find(L"Cannot replace " + kept.wstring() + L": the file is read-only"), std::wstring::npos);
+    EXPECT_TRUE(ReadAll(kept) == Track(4, 3));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
 
     const fs::path missing = folder / "missing";
     ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.wstring().c_str()));

@@ -1161,6 +1161,66 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     EXPECT_EQ(tempFiles(), before);
 }
 
+// A file of the track's name that the image could not take the place of (a folder of that name, a read-only file,
+// a file another program holds open without letting it be deleted) fails its track as the file's before anything
+// is read, named with the reason, and stays as it was; the next track is read.
+TEST_F(GrabRun, ATargetThatCannotBeReplacedFailsItsTrackBeforeTheRead)
+{
+    Prepare("cdrom " + smallIso);
+    const std::string blocked = Scratch("cv-grab-blocked.iso"), good = Scratch("cv-grab-unblocked.iso");
+    enum Obstacle { Folder, ReadOnly, HeldOpen };
+    const struct {
+        Obstacle obstacle;
+        const char* why;
+        std::uint32_t error;
+    } cases[] = {{Folder, "a folder has this name", ERROR_ACCESS_DENIED},
+                 {ReadOnly, "the file is read-only", ERROR_ACCESS_DENIED},
+                 {HeldOpen, "another program has the file open", ERROR_SHARING_VIOLATION}};
+    for (const auto& c : cases) {
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.obstacle == Folder) {
+            ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+        } else {
+            WriteFileText(blocked, "the user's own file");
+            if (c.obstacle == ReadOnly)
+                SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_READONLY);
+            else  // as a program that reads it and lets others read and write, not delete
+                held = CreateFileA(blocked.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        }
+        action.GrabTrackList().Clear();
+        AddTrack(1, blocked);
+        AddTrack(1, good);
+        DeleteFileA(good.c_str());
+        DeleteFileA(logFile.c_str());
+        messages.clear();
+        EXPECT_EQ(Run(list), std::vector<std::string>{}) << c.why;
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+
+        const TsbGrabTrack& refused = *action.GrabTrackList().Items(0);
+        EXPECT_FALSE(refused.Grabbed) << c.why;
+        EXPECT_EQ(refused.Failure, gfWrite) << c.why;
+        EXPECT_EQ(refused.SystemError, c.error) << c.why;
+        EXPECT_EQ(refused.FailureText, "Cannot replace " + blocked + ": " + c.why + ", status " +
+                                           std::to_string(c.error));
+        EXPECT_TRUE(LoggedLine(refused.FailureText)) << c.why;
+        EXPECT_FALSE(LoggedLine("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #1, Output file: " + blocked))
+            << c.why << ": nothing is read for it";
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing Track # 1", litInfo}), 1) << c.why;
+        EXPECT_TRUE(action.GrabTrackList().Items(1)->Grabbed) << c.why;
+        EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso)) << c.why;
+        EXPECT_EQ(StagedImages(), 0u) << c.why;
+        if (c.obstacle == Folder) {
+            EXPECT_TRUE(RemoveDirectoryA(blocked.c_str())) << "the folder stays, empty";
+        } else {
+            EXPECT_EQ(ReadFileText(blocked), "the user's own file") << c.why;
+            SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(blocked.c_str());
+        }
+    }
+}
+
 // Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
 // 0x95 0x5C): such names, and a folder of such a name, take their images where the whole characters say.
 TEST_F(GrabRun, NamesWithABackslashAsTrailByteUnderCodePage932)
