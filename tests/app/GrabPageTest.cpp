@@ -640,7 +640,7 @@ std::vector<HWND> FolderAndFileEdits(HWND page)
 
 // The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
 // A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
-// and nothing else.
+// and nothing else; a read-only image of an earlier grab is refused and named in the box, and stays.
 TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
 {
     DescribeThreeTracks();
@@ -662,19 +662,6 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
     EXPECT_TRUE(ReadAll(folder / "CVTrack2.iso") == Track(4, 3));
     EXPECT_TRUE(ReadAll(folder / "CVTrack3.iso") == Track(7, 2));
 
-    // The image of track 2 made read-only: it is refused, named with the reason, and stays; the others are saved.
-    const fs::path kept = folder / "CVTrack2.iso";
-    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY);
-    ::DeleteFileW((folder / "CVTrack1.iso").c_str());
-    tc::Click(start);
-    const std::wstring refused = AnswerBox(p.Id(), L"grab-box-target-refused");
-    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_NE(refused.find(L"Track 2 could not be written to " + kept.wstring() + L"."), std::wstring::npos)
-        << testing::PrintToString(refused);
-    EXPECT_NE(refused.find(L"Cannot replace " + kept.wstring() + L": the file is read-only"), std::wstring::npos);
-    EXPECT_TRUE(ReadAll(kept) == Track(4, 3));
-    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
-
     const fs::path missing = folder / "missing";
     ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(missing.wstring().c_str()));
     tc::Click(start);
@@ -683,6 +670,20 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
     EXPECT_NE(said.find(L"Track 1 could not be written to " + (missing / "CVTrack1.iso").wstring()), std::wstring::npos);
     EXPECT_FALSE(fs::exists(missing));
     tc::SaveScreenshot(main, L"grab-page-after-a-failure");
+
+    // The image of track 2 made read-only: it is refused, named with the reason, and stays; the others are saved.
+    const fs::path kept = folder / "CVTrack2.iso";
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY);
+    ::DeleteFileW((folder / "CVTrack1.iso").c_str());
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(start);
+    const std::wstring refused = AnswerBox(p.Id(), L"grab-box-target-refused");
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(refused.find(L"Track 2 could not be written to " + kept.wstring() + L"."), std::wstring::npos)
+        << testing::PrintToString(refused);
+    EXPECT_NE(refused.find(L"Cannot replace " + kept.wstring() + L": the file is read-only"), std::wstring::npos);
+    EXPECT_TRUE(ReadAll(kept) == Track(4, 3));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(p.WaitExit(15000));
