@@ -107,4 +107,15 @@ std::wstring GrabOutcomeText(const GrabOutcomeTexts& texts, const std::vector<Tr
     return text;
 }
 
+std::wstring GrabEndedBy(const GrabOutcomeTexts& texts, const RaisedFailure& raised, const std::wstring& openFailure)
+{
+    if (raised.text.empty())
+        return {};
+    if (raised.side == gfRead)
+        return texts.driveFailed + L"\n" + (openFailure.empty() ? raised.text : openFailure);
+    if (raised.toldByATrack)
+        return {};
+    return texts.stoppedByError + L"\n" + raised.text;
+}
+
 }  // namespace app

@@ -68,6 +68,8 @@ struct GrabOutcomeTexts {
     std::wstring moreFailed;    // "%1 more tracks were not saved either."
     std::wstring saved;         // "These images were saved:"
     std::wstring moreSaved;     // "... and %1 more."
+    std::wstring driveFailed;     // "The drive could not be read."
+    std::wstring stoppedByError;  // "The grab was stopped by an error:"
 };
 
 // The box's text after a grab that did not save every planned track: "failed" (or "cancelled" when the user
@@ -76,6 +78,20 @@ struct GrabOutcomeTexts {
 // images are each named up to a few, the rest counted, so the box fits the screen.
 std::wstring GrabOutcomeText(const GrabOutcomeTexts& texts, const std::vector<TrackOutcome>& tracks, bool cancelled,
                              const std::wstring& endedBy);
+
+// A failure raised out of a grab run: its text, the side it carries (gfNone: an error of the program, such as a
+// progress handler that failed), and whether a failed track's own line already tells it.
+struct RaisedFailure {
+    std::wstring text;
+    TsbGrabFailure side = gfNone;
+    bool toldByATrack = false;
+};
+
+// What ended a grab run, in words for GrabOutcomeText, by the side the raised failure carries: the drive's as
+// "driveFailed" with the text of the drive's opening when that failed first (`openFailure`), else with its own; a
+// failure a track's line tells adds nothing; any other as "stoppedByError" with its text. Empty when nothing was
+// raised.
+std::wstring GrabEndedBy(const GrabOutcomeTexts& texts, const RaisedFailure& raised, const std::wstring& openFailure);
 
 // How many failed tracks or saved images the box names before it counts the rest.
 inline constexpr std::size_t kGrabNamedEntries = 4;

@@ -67,7 +67,8 @@ GrabOutcomeTexts LoadGrabOutcomeTexts()
     return {rt::LoadResString(&SGrabFailed),         rt::LoadResString(&SGrabCancelled),
             rt::LoadResString(&SGrabTrackNotRead),   rt::LoadResString(&SGrabTrackFailed),
             rt::LoadResString(&SGrabTrackNotCopied), rt::LoadResString(&SGrabMoreFailed),
-            rt::LoadResString(&SGrabSaved),          rt::LoadResString(&SGrabMoreSaved)};
+            rt::LoadResString(&SGrabSaved),          rt::LoadResString(&SGrabMoreSaved),
+            rt::LoadResString(&SGrabDriveFailed),    rt::LoadResString(&SGrabStoppedByError)};
 }
 
 // A message box ends at once while the application's quit waits in the queue: the quit waits until the box is
@@ -276,7 +277,11 @@ void TGrabForm::lvdevices2PropertiesChange()
     }
     try {
         GrabDiscTracks->Clear();
-        ReadTocTrackList(*GrabDiscTracks, *FBurner);
+        // A table the drive refuses reads as a disc without tracks: the engine's words say why.
+        std::string refused;
+        ReadTocTrackList(*GrabDiscTracks, *FBurner, &refused);
+        if (!refused.empty() && FTracksFailure.empty())
+            FTracksFailure = Utf8ToWide(refused);
     } catch (const std::exception& e) {
         keep(e);
     } catch (...) {
@@ -407,10 +412,8 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     }
     actions.Add()->Action = &grab;
 
-    // What ended the run: the drive not ready or not open (an engine failure before any track), or an error of
-    // the program such as a progress handler that failed.
-    std::wstring raised;
-    bool raisedByDrive = false;
+    // What ended the run: the side it carries words it.
+    RaisedFailure raised;
     FBurner->ClearCancel();  // a stop asked of an earlier grab does not stop this one
     FCloseWhenStopped = false;
     {
@@ -422,12 +425,11 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
             try {
                 item->Action->RunAction(item);
             } catch (const EsbError& e) {
-                raised = Utf8ToWide(e.what());
-                raisedByDrive = true;
+                raised = {Utf8ToWide(e.what()), e.Side};
             } catch (const std::exception& e) {
-                raised = Utf8ToWide(e.what());
+                raised = {Utf8ToWide(e.what())};
             } catch (...) {
-                raised = L"?";
+                raised = {L"?"};
             }
         }
     }
@@ -435,23 +437,22 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
     FBurner->ClearCancel();
 
     std::vector<TrackOutcome> outcomes;
-    bool allGrabbed = raised.empty() && grab.FinalSuccess();
-    bool anyFailed = !raised.empty();
+    bool allGrabbed = raised.text.empty() && grab.FinalSuccess();
+    bool anyFailed = !raised.text.empty();
     for (std::int32_t i = 0; i < grab.GrabTrackList().Count(); ++i) {
         const TsbGrabTrack& track = *grab.GrabTrackList().Items(i);
         allGrabbed = allGrabbed && track.Grabbed;
         anyFailed = anyFailed || track.Failure != gfNone;
+        raised.toldByATrack =
+            raised.toldByATrack || (track.Failure != gfNone && Utf8ToWide(track.FailureText) == raised.text);
         outcomes.push_back({track.TrackNumber, planned[static_cast<std::size_t>(i)].fileName, track.Grabbed,
                             track.Failure, track.Grabbed ? std::wstring() : TrackFailureReason(track)});
     }
     const bool anySaved = std::any_of(outcomes.begin(), outcomes.end(), [](const TrackOutcome& t) { return t.saved; });
-    std::wstring endedBy;
-    if (raisedByDrive)
-        endedBy = rt::LoadResString(&SGrabDriveFailed) + L"\n" + (openFailure.empty() ? raised : openFailure);
-    else if (!raised.empty())
-        endedBy = rt::LoadResString(&SGrabStoppedByError) + L"\n" + raised;
-    const std::wstring outcome = allGrabbed ? std::wstring()
-                                            : GrabOutcomeText(LoadGrabOutcomeTexts(), outcomes, cancelled, endedBy);
+    const GrabOutcomeTexts texts = LoadGrabOutcomeTexts();
+    const std::wstring outcome =
+        allGrabbed ? std::wstring()
+                   : GrabOutcomeText(texts, outcomes, cancelled, GrabEndedBy(texts, raised, openFailure));
     // A window closed (or the application asked to end) during the grab closes once the grab has stopped. Only
     // what the user would otherwise not know holds it up: the images saved before the stop, or a failure.
     if (FCloseWhenStopped || ui::Application::Instance().Terminated()) {

@@ -181,13 +181,13 @@ void TsbStagedAction::Result(TsbBurner& B, const std::string& Text)
         DoActionEvent(B.Message, litInfo);
 }
 
-bool TsbStagedAction::Succeeded(TsbBurner& B, const char* Function, bool Raise)
+bool TsbStagedAction::Succeeded(TsbBurner& B, const char* Function, bool Raise, TsbGrabFailure Side)
 {
     if (B.sbException == EN_SUCCESS)
         return true;
     B.SetFailure(Function);
     if (Raise)
-        throw EsbError(B.Message);
+        throw EsbError(B.Message, Side);
     DoActionEvent(B.Message, litWarning);
     return false;
 }
@@ -316,7 +316,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
                                                                    b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                                                                    b.SystemErrorPtr());
             });
-            Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true);
+            Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true, gfOther);
         }
         sbLog("VeraDive_ISO9660JolietFileTree_BuildImage");
         const std::string exe = ExecutablePath();
@@ -326,7 +326,7 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
                                                              FTrackInformation.m__LONG__NextWritableAddress, 0, 1,
                                                              b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
         });
-        Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true);
+        Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true, gfOther);
         std::uint32_t high = 0;
         const std::uint32_t low = VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(tree, &high);
         const std::uint64_t size = (std::uint64_t{high} << 32) | low;
@@ -350,89 +350,152 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
 
 // ---- TsbGrabAction ----
 
-namespace {
-
 // A track's image is written under a name of its own in the target's folder and takes the target's name only
-// once the track was read whole: a failed read never costs the image of that name that was there before.
-class StagedImage {
+// once the track was read whole: a failed read never costs the image of that name that was there before. The
+// paths are cut and named in UTF-16: in a double-byte code page the second byte of a character may be a
+// backslash, so the target's ANSI bytes never tell where its folder ends.
+class TsbGrabAction::StagedImage {
 public:
-    // Reserves the name (the system creates the empty file); on failure Ok is false and Error tells why.
-    explicit StagedImage(const std::string& Target) : target_(Target)
+    explicit StagedImage(const std::string& Target) : target_(AnsiToWide(Target)), targetText_(AnsiToUtf8(Target))
     {
-        std::string folder = ExtractFilePathAnsi(Target);
-        if (folder.empty())
-            folder = ".";
-        char name[MAX_PATH + 1] = {};
-        if (GetTempFileNameA(folder.c_str(), "cvt", 0, name) == 0) {
-            error_ = GetLastError();
-            // For a folder that is not there the system answers "invalid folder name"; its lookup says why.
-            if (GetFileAttributesA(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
-                error_ = GetLastError();
-            folder_ = folder;
-            return;
-        }
-        path_ = name;
     }
     // The staged file goes unless it took the target's name.
     ~StagedImage() { Discard(); }
     StagedImage(const StagedImage&) = delete;
     StagedImage& operator=(const StagedImage&) = delete;
 
-    bool Ok() const { return !path_.empty(); }
-    const std::string& Path() const { return path_; }
-    std::uint32_t Error() const { return error_; }
-    // Why no name could be reserved (UTF-8).
-    std::string Failure() const
+    // True when the image can take the target's name: nothing has it, or a file the system lets be replaced. A
+    // folder of that name, a read-only file, or a file that another program holds open without letting it be
+    // deleted would refuse the image only once the track was read: false then, with Failure and Error telling why.
+    bool TargetReplaceable()
     {
-        return "Cannot create a file in " + AnsiToUtf8(folder_) + ", status " +
-               std::to_string(static_cast<std::int32_t>(error_));
-    }
-
-    // Moves the staged file over the target; false, with Error set, when the system refuses.
-    bool Commit()
-    {
-        if (!MoveFileExA(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-            error_ = GetLastError();
-            return false;
+        const DWORD attributes = GetFileAttributesW(target_.c_str());
+        // Nothing of that name (a folder that is not there is the reservation's to tell).
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            return true;
+        const std::string head = "Cannot replace " + targetText_ + ": ";
+        // What the system answers when a file is to take the place of either.
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+            return Fail(head + "a folder has this name", ERROR_ACCESS_DENIED);
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return Fail(head + "the file is read-only", ERROR_ACCESS_DENIED);
+        // The right to delete the file, sharing everything, is refused exactly while another program holds it open
+        // without letting it be deleted, and so replaced.
+        const HANDLE file = CreateFileW(target_.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD error = GetLastError();
+            return Fail(head + (error == ERROR_SHARING_VIOLATION ? "another program has the file open"
+                                                                 : "the file cannot be replaced"),
+                        error);
         }
-        sbLog("Image saved: " + AnsiToUtf8(target_));
-        path_.clear();
+        CloseHandle(file);
         return true;
     }
-    std::string CommitFailure() const
+    // Reserves a name in the target's folder (the system creates the empty file); false, with Failure and Error
+    // set, when it cannot.
+    bool Reserve()
     {
-        return "Cannot give " + AnsiToUtf8(path_) + " the name " + AnsiToUtf8(target_) + ", status " +
-               std::to_string(static_cast<std::int32_t>(error_));
+        const std::wstring::size_type cut = target_.find_last_of(L"\\/:");
+        const std::wstring folder = cut == std::wstring::npos ? L"." : target_.substr(0, cut + 1);
+        wchar_t name[MAX_PATH + 1] = {};
+        if (GetTempFileNameW(folder.c_str(), L"cvt", 0, name) == 0) {
+            DWORD error = GetLastError();
+            // For a folder that is not there the system answers "invalid folder name"; its lookup says why.
+            if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
+                error = GetLastError();
+            return Fail("Cannot create a file in " + AnsiToUtf8(WideToAnsi(folder)), error);
+        }
+        path_ = name;
+        // The folder came from the system code page and the part the system added is ASCII, so the engine gets
+        // this very name; should it not, the engine would write some other file.
+        if (!WideToAnsiExactly(path_, pathAnsi_)) {
+            Discard();
+            return Fail("Cannot name a file in " + AnsiToUtf8(WideToAnsi(folder)), ERROR_INVALID_NAME);
+        }
+        return true;
+    }
+    // The staged name in the system code page, for the engine.
+    const std::string& Path() const { return pathAnsi_; }
+    // Why the last step failed (UTF-8), and the system's error code.
+    const std::string& Failure() const { return failure_; }
+    std::uint32_t Error() const { return error_; }
+
+    // Moves the staged file over the target; false, with Failure and Error set, when the system refuses.
+    bool Commit()
+    {
+        if (!MoveFileExW(path_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return Fail("Cannot give " + AnsiToUtf8(pathAnsi_) + " the name " + targetText_, GetLastError());
+        sbLog("Image saved: " + targetText_);
+        path_.clear();
+        pathAnsi_.clear();
+        return true;
     }
     void Discard()
     {
         if (!path_.empty())
-            DeleteFileA(path_.c_str());
+            DeleteFileW(path_.c_str());
         path_.clear();
+        pathAnsi_.clear();
     }
 
 private:
-    std::string target_, path_, folder_;
+    bool Fail(const std::string& Text, std::uint32_t Error)
+    {
+        error_ = Error;
+        failure_ = Text + ", status " + std::to_string(static_cast<std::int32_t>(Error));
+        return false;
+    }
+
+    std::wstring target_, path_;
+    std::string targetText_, pathAnsi_, failure_;
     std::uint32_t error_ = 0;
 };
 
-// An audio track's wave file, and the empty file the system made to reserve its name: both go whatever happens.
-struct WaveFile {
-    std::string name;
-    std::wstring reserve;
+// An audio track's wave file in the temporary folder, and the empty file the system made to reserve its name:
+// both go whatever happens.
+class TsbGrabAction::WaveFile {
+public:
+    WaveFile() = default;
     ~WaveFile() { Remove(); }
+    WaveFile(const WaveFile&) = delete;
+    WaveFile& operator=(const WaveFile&) = delete;
+
+    // False, with Error set, when the system makes no name, or none the engine could take as it is.
+    bool Reserve()
+    {
+        reserve_ = MakeTempFileName(L"sb");
+        if (reserve_.empty()) {
+            error_ = GetLastError();
+            return false;
+        }
+        std::string reserved;
+        if (!WideToAnsiExactly(reserve_, reserved)) {
+            Remove();
+            error_ = ERROR_INVALID_NAME;
+            return false;
+        }
+        name_ = reserved + ".wav";
+        return true;
+    }
+    // The wave file's name in the system code page, for the engine.
+    const std::string& Name() const { return name_; }
+    std::uint32_t Error() const { return error_; }
     void Remove()
     {
-        if (!name.empty())
-            DeleteFileA(name.c_str());
-        if (!reserve.empty())
-            DeleteFileW(reserve.c_str());
-        name.clear();
-        reserve.clear();
+        if (!name_.empty())
+            DeleteFileW((reserve_ + L".wav").c_str());
+        if (!reserve_.empty())
+            DeleteFileW(reserve_.c_str());
+        name_.clear();
+        reserve_.clear();
     }
-};
 
-}  // namespace
+private:
+    std::wstring reserve_;
+    std::string name_;
+    std::uint32_t error_ = 0;
+};
 
 TsbGrabAction::TsbGrabAction() : FGrabTrackList(std::make_unique<TsbGrabTrackList>())
 {
@@ -450,9 +513,22 @@ void TsbGrabAction::TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const 
                                 std::uint32_t SystemError)
 {
     FFinalSuccess = false;
+    if (Track.Failure != gfNone)
+        return;
     Track.Failure = Side;
     Track.FailureText = Text;
     Track.SystemError = SystemError;
+}
+
+template <class Call>
+void TsbGrabAction::CallEngine(const char* Function, Call&& call)
+{
+    try {
+        ::CallEngine(Burner(), Function, call);
+    } catch (...) {
+        FFinalSuccess = false;
+        throw;
+    }
 }
 
 void TsbGrabAction::RunAction(TsbActionItem* ASender)
@@ -465,95 +541,112 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         track.Failure = gfNone;
     }
     TsbStagedAction::RunAction(ASender);
-    TsbBurner& b = Burner();
     FFinalSuccess = true;
     sbGrabbing = true;
     VeraDive_SetFastReadTOC(1);
     VeraDive_GetFastReadTOC();
-    const auto raiseHandlerFailure = [this](const char* Function) {
-        try {
-            sbRaiseHandlerFailure(Function);
-        } catch (...) {
-            FFinalSuccess = false;
-            throw;
-        }
-    };
     const std::int32_t count = FGrabTrackList->Count();
     for (std::int32_t i = 0; i < count; ++i) {
-        TsbGrabTrack& track = *FGrabTrackList->Items(i);
-        // Before any temporary file is made, so that a cancelled run leaves none behind.
-        if (b.Cancel()) {
+        // Before any file of the track is made, so that a cancelled run leaves none behind.
+        if (Burner().Cancel()) {
             DoActionEvent("Grabbing canceled!", litWarning);
             break;
         }
-        const std::string number = std::to_string(track.TrackNumber);
-        const std::string target = AnsiToUtf8(track.FileName);
-        StagedImage staged(track.FileName);
-        if (!staged.Ok()) {
-            b.Message = staged.Failure();
-            sbLog(b.Message);
-            TrackFailed(track, gfWrite, b.Message, staged.Error());
-            continue;
-        }
-        const bool audio = track.TrackType == ttAudio;
-        // An audio track is read into a wave file in the temporary folder and compressed into the staged image.
-        WaveFile wave;
-        std::string outputName = staged.Path();
-        if (audio) {
-            wave.reserve = MakeTempFileName(L"sb");
-            if (wave.reserve.empty()) {
-                b.Message = "Cannot create a temporary file for track " + number;
-                sbLog(b.Message);
-                TrackFailed(track, gfWrite, b.Message, 0);
-                throw EsbError(b.Message);
-            }
-            wave.name = outputName = WideToAnsi(wave.reserve) + ".wav";
-        }
-        sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + target);
-        DoActionEvent("Grabbing Track # " + number, litInfo);
-        b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(track.TrackNumber & 0xFF),
-                                                             outputName.c_str(), 1, 1, 0, 1);
-        const EXCEPTION_NUMBER readResult = b.sbException;
-        raiseHandlerFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
-        if (readResult != EN_SUCCESS) {
-            b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
-            TrackFailed(track, GrabFailureOf(readResult), b.Message, b.SystemError);
-        } else if (audio && sbCallBackEventer) {
-            sbCallBackEventer->DoWriteProgress(100);
-        }
-        if (audio) {
-            if (sbCallBackEventer)
-                sbCallBackEventer->DoBufferStatus(0);
-            sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + AnsiToUtf8(outputName) + " -> " + target +
-                  " with compression: " + std::to_string(b.CompressOptions));
-            b.sbException = VeraDive_DuzeDeru_UncompressedFileCompress(
-                outputName.c_str(), staged.Path().c_str(), 176400, DuzeDeruCallback, this, b.CompressOptions);
-            wave.Remove();
-            raiseHandlerFailure("VeraDive_DuzeDeru_UncompressedFileCompress");
-            if (b.sbException != EN_SUCCESS) {
-                b.Message = FormatText("VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception %d",
-                                       {std::int64_t{b.sbException}});
-                sbLog(b.Message);
-                TrackFailed(track, gfOther, b.Message, 0);
-                throw EsbError(b.Message);
-            }
-        }
-        // A track that could not be read leaves the file of its name as it was.
-        if (readResult != EN_SUCCESS)
-            continue;
-        if (!staged.Commit()) {
-            b.Message = staged.CommitFailure();
-            sbLog(b.Message);
-            TrackFailed(track, gfWrite, b.Message, staged.Error());
-            continue;
-        }
-        track.Grabbed = true;
-        if (!audio && sbCallBackEventer)
-            sbCallBackEventer->DoWriteProgress(100);
+        GrabTrack(*FGrabTrackList->Items(i));
     }
     DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
     if (Eject)
         EjectDisc();
+}
+
+void TsbGrabAction::GrabTrack(TsbGrabTrack& Track)
+{
+    StagedImage staged(Track.FileName);
+    WaveFile wave;
+    if (!StageTrack(Track, staged, wave))
+        return;
+    // An audio track is read into its wave file, which is then compressed into the staged image.
+    const bool audio = Track.TrackType == ttAudio;
+    const bool read = ReadTrack(Track, audio ? wave.Name() : staged.Path());
+    if (audio) {
+        if (read && sbCallBackEventer)
+            sbCallBackEventer->DoWriteProgress(100);
+        CompressTrack(Track, wave, staged);
+    }
+    // A track that could not be read leaves the file of its name as it was.
+    if (!read || !CommitTrack(Track, staged))
+        return;
+    if (!audio && sbCallBackEventer)
+        sbCallBackEventer->DoWriteProgress(100);
+}
+
+bool TsbGrabAction::StageTrack(TsbGrabTrack& Track, StagedImage& Staged, WaveFile& Wave)
+{
+    TsbBurner& b = Burner();
+    if (!Staged.TargetReplaceable() || !Staged.Reserve()) {
+        b.Message = Staged.Failure();
+        sbLog(b.Message);
+        TrackFailed(Track, gfWrite, b.Message, Staged.Error());
+        return false;
+    }
+    if (Track.TrackType == ttAudio && !Wave.Reserve()) {
+        b.Message = "Cannot create a temporary file for track " + std::to_string(Track.TrackNumber);
+        sbLog(b.Message);
+        TrackFailed(Track, gfWrite, b.Message, Wave.Error());
+        throw EsbError(b.Message, gfWrite);
+    }
+    return true;
+}
+
+bool TsbGrabAction::ReadTrack(TsbGrabTrack& Track, const std::string& Output)
+{
+    TsbBurner& b = Burner();
+    const std::string number = std::to_string(Track.TrackNumber);
+    sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + AnsiToUtf8(Track.FileName));
+    DoActionEvent("Grabbing Track # " + number, litInfo);
+    CallEngine("VeraDive_CdvdBurnerGrabber_GrabTrack", [&] {
+        return VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(Track.TrackNumber & 0xFF),
+                                                    Output.c_str(), 1, 1, 0, 1);
+    });
+    if (b.sbException == EN_SUCCESS)
+        return true;
+    b.SetFailure("VeraDive_CdvdBurnerGrabber_GrabTrack");
+    TrackFailed(Track, GrabFailureOf(b.sbException, b.SystemError), b.Message, b.SystemError);
+    return false;
+}
+
+void TsbGrabAction::CompressTrack(TsbGrabTrack& Track, WaveFile& Wave, const StagedImage& Staged)
+{
+    TsbBurner& b = Burner();
+    if (sbCallBackEventer)
+        sbCallBackEventer->DoBufferStatus(0);
+    sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + AnsiToUtf8(Wave.Name()) + " -> " +
+          AnsiToUtf8(Track.FileName) + " with compression: " + std::to_string(b.CompressOptions));
+    CallEngine("VeraDive_DuzeDeru_UncompressedFileCompress", [&] {
+        return VeraDive_DuzeDeru_UncompressedFileCompress(Wave.Name().c_str(), Staged.Path().c_str(), 176400,
+                                                          DuzeDeruCallback, this, b.CompressOptions);
+    });
+    Wave.Remove();
+    if (b.sbException == EN_SUCCESS)
+        return;
+    b.Message = FormatText("VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception %d",
+                           {std::int64_t{b.sbException}});
+    sbLog(b.Message);
+    TrackFailed(Track, gfOther, b.Message, 0);
+    throw EsbError(b.Message, gfOther);
+}
+
+bool TsbGrabAction::CommitTrack(TsbGrabTrack& Track, StagedImage& Staged)
+{
+    if (!Staged.Commit()) {
+        TsbBurner& b = Burner();
+        b.Message = Staged.Failure();
+        sbLog(b.Message);
+        TrackFailed(Track, gfWrite, b.Message, Staged.Error());
+        return false;
+    }
+    Track.Grabbed = true;
+    return true;
 }
 
 // ---- TsbCustomThread ----

@@ -98,7 +98,8 @@ public:
 
     TsbStages Stages{DefaultStages};
 
-    // Runs the chosen stages in their order; a stage whose failure is fatal raises EsbError with the failure text.
+    // Runs the chosen stages in their order; a stage whose failure is fatal raises EsbError with the failure text
+    // and its side (the drive's, but for building the image).
     void RunAction(TsbActionItem* ASender) override;
 
 private:
@@ -106,8 +107,9 @@ private:
     void Progress(TsbBurner& B, const std::string& Text);
     void Result(TsbBurner& B, const std::string& Text);
     // True when the call stored in B succeeded; otherwise the failure text is stored and logged, then raised
-    // (Raise) or sent as a warning.
-    bool Succeeded(TsbBurner& B, const char* Function, bool Raise);
+    // (Raise) as the failure of Side or sent as a warning. The stages are the drive's commands unless they say
+    // otherwise.
+    bool Succeeded(TsbBurner& B, const char* Function, bool Raise, TsbGrabFailure Side = gfRead);
 
     bool FBUPEnabled = false;
     bool FBUPSupported = false;
@@ -125,14 +127,39 @@ public:
     TsbGrabTrackList& GrabTrackList() { return *FGrabTrackList; }
     bool Eject = false;  // eject the disc after the last track
 
-    // Tests that the drive is ready (raising when it is not), then reads every listed track into its file. Each
-    // track is written under a temporary name in its folder and takes its own name, replacing a file of that name,
-    // only once it was read whole. A track that fails is logged, its file of that name left as it was, and the
-    // next one is read; a failed audio compression raises, and so does a handler of the engine's progress reports
-    // that failed during a read (with its own error, once the read has returned).
+    // Tests that the drive is ready (raising the drive's failure when it is not), then grabs every listed track in
+    // its turn until the list ends or a stop is asked for. Each track is written under a temporary name in its
+    // folder and takes its own name, replacing a file of that name, only once it was read whole; a file of that
+    // name that could not be replaced fails the track before anything is read. A track that fails is logged, its
+    // file of that name left as it was, and the next one is read; a failed audio compression raises, and so does a
+    // handler of the engine's progress reports that failed during a read (with its own error, once the read has
+    // returned). What a track's failure stands for (the drive, the file or neither that can be told) is on the
+    // track and on an EsbError raised for it.
     void RunAction(TsbActionItem* ASender) override;
 
 private:
+    class StagedImage;
+    class WaveFile;
+
+    // One track's steps in order; each step that fails records the failure on the track and ends the track.
+    void GrabTrack(TsbGrabTrack& Track);
+    // Makes the track's files ready before anything is read: a file of the track's name must be one the image can
+    // replace, and a name beside it is reserved for the image (false, the track failed, when not); an audio track
+    // also gets its wave file (raises when none can be made). Asked at the track's own turn, the moment closest to
+    // its commit: the tracks before it take minutes, in which a program may open or let go of the file.
+    bool StageTrack(TsbGrabTrack& Track, StagedImage& Staged, WaveFile& Wave);
+    // The engine reads the track into the file Output; false when the read failed.
+    bool ReadTrack(TsbGrabTrack& Track, const std::string& Output);
+    // Compresses an audio track's wave file into its staged image, after the read whatever its outcome; raises
+    // when the compression fails.
+    void CompressTrack(TsbGrabTrack& Track, WaveFile& Wave, const StagedImage& Staged);
+    // The staged image takes the track's name; false when the system refuses.
+    bool CommitTrack(TsbGrabTrack& Track, StagedImage& Staged);
+    // Calls the engine through the guard of its callbacks, keeping the result as the burner's last; a handler
+    // that failed during the call fails the run and is raised.
+    template <class Call>
+    void CallEngine(const char* Function, Call&& call);
+    // Records a failure of the track; the first one stays, as what ended the track.
     void TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text, std::uint32_t SystemError);
 
     std::unique_ptr<TsbGrabTrackList> FGrabTrackList;

@@ -8,7 +8,19 @@ TsbDeviceItem::TsbDeviceItem(TObject* Collection) : FCollection(Collection)
     InitDVDRPC(DVDRPC);
 }
 
-TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result)
+namespace {
+
+// System errors that only a file can give: its disk or quota is full, or it grew past what the file system holds.
+bool FileOnlyError(std::uint32_t SystemError)
+{
+    constexpr std::uint32_t kHandleDiskFull = 39, kDiskFull = 112, kFileTooLarge = 223, kQuotaExceeded = 1295;
+    return SystemError == kHandleDiskFull || SystemError == kDiskFull || SystemError == kFileTooLarge ||
+           SystemError == kQuotaExceeded;
+}
+
+}  // namespace
+
+TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result, std::uint32_t SystemError)
 {
     switch (Result) {
     case EN_SUCCESS:
@@ -28,6 +40,7 @@ TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result)
         return gfRead;
     case EN_SYSTEM_CALL_FAILED:
     case EN_SYSTEM_CALL_FAILED_EX:
+        return FileOnlyError(SystemError) ? gfWrite : gfOther;
     case EN_PATH_TOO_LONG:
     case EN_FILE_TOO_BIG:
         return gfWrite;

@@ -113,13 +113,11 @@ private:
 
 class TsbTrackList : public TsbCollection<TsbTrack> {};
 
-// Where a track's grab failed: reading the disc, writing the image file, or elsewhere (the engine's answer does
-// not tell, or an audio compression failed).
-enum TsbGrabFailure : std::uint8_t { gfNone, gfRead, gfWrite, gfOther };
-
-// The side an engine result of a track read names: the drive's and the disc's failures are the read's; the
-// engine reports its own file's failures as failed system calls and paths or files it cannot take.
-TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result);
+// The side an engine result of a track read names (TsbGrabFailure, sbErrors.h): the drive's and the disc's
+// failures are the read's, a path or file the engine cannot take is the file's. A failed system call says neither
+// by itself (it may be the output file or the drive that did not open): only a system error that belongs to files
+// alone, such as a full disk, makes it the file's.
+TsbGrabFailure GrabFailureOf(EXCEPTION_NUMBER Result, std::uint32_t SystemError);
 
 // One track a grab reads into a file.
 class TsbGrabTrack : public TObject {

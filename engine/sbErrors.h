@@ -11,10 +11,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// An engine function failed; the text is the failure text that is also in TsbBurner::Message.
+// The side a failure stands for, decided where it happened: the drive or its disc (gfRead), a file the program
+// writes (gfWrite), or neither that can be told (gfOther: the engine does not say which, or the work between them,
+// such as an audio compression). gfNone: no side is said.
+enum TsbGrabFailure : std::uint8_t { gfNone, gfRead, gfWrite, gfOther };
+
+// An engine function or a step around it failed; the text is the failure text that is also in TsbBurner::Message.
+// Side tells what failed, so that a caller words it without guessing from the text.
 class EsbError : public EsbException {
 public:
-    using EsbException::EsbException;
+    explicit EsbError(const std::string& Text, TsbGrabFailure ASide = gfNone) : EsbException(Text), Side(ASide) {}
+    TsbGrabFailure Side;
 };
 
 // A list was indexed outside 0 to Count - 1.

@@ -4,11 +4,25 @@
 #include "sbEngineCall.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
+#include "sbText.h"
 
 #include <memory>
 
-void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
+namespace {
+
+void KeepRefusal(std::string* Refused, const TsbBurner& Burner, const char* Function)
 {
+    if (Refused && Refused->empty())
+        *Refused = EngineFailureText(Function, Burner.sbException, Burner.SystemError, Burner.ExceptionText.data(),
+                                     Burner.ExceptionText.size());
+}
+
+}  // namespace
+
+void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner, std::string* Refused)
+{
+    if (Refused)
+        Refused->clear();
     List.Clear();
     if (!Burner.CdvdBurnerGrabber)
         return;
@@ -20,8 +34,10 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
             Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE, Burner.SystemErrorPtr(),
             &Burner.CDBFailureInformation, toc.get());
     });
-    if (Burner.sbException == EN_SCSI_CDB_FAILED)
+    if (Burner.sbException == EN_SCSI_CDB_FAILED) {
+        KeepRefusal(Refused, Burner, "VeraDive_CdvdBurnerGrabber_GetTOCInformation");
         return;
+    }
     if (Burner.sbException != EN_SUCCESS) {
         Burner.SetFailure("VeraDive_CdvdBurnerGrabber_GetTOCInformation");
         throw EsbError(Burner.Message);
@@ -40,8 +56,10 @@ void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner)
                     Burner.CdvdBurnerGrabber, Burner.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
                     Burner.SystemErrorPtr(), &Burner.CDBFailureInformation, static_cast<UCHAR_>(position), &info);
             });
-            if (Burner.sbException != EN_SUCCESS)
+            if (Burner.sbException != EN_SUCCESS) {
+                KeepRefusal(Refused, Burner, "VeraDive_CdvdBurnerGrabber_GetTrackInformation");
                 continue;
+            }
             const ::TOC_ENTRY& entry = toc->m__TOC_ENTRY[position - 1];
             if (info.m__BOOLEAN__IsValid)
                 FillTocTrack(*List.Add(), info, entry, Burner.Message);

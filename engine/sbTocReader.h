@@ -32,6 +32,9 @@ extern const CDDVD_SPEED HDDVD_SPEEDS[4];
 // open it stays empty. A disc the drive refuses the table for (EN_SCSI_CDB_FAILED, a blank disc) gives an empty
 // list; any other failure is stored in Burner.Message, logged and raised as EsbError. A handler of the engine's
 // reports that fails during a read is raised once that read has returned, and leaves the list empty as well.
-// Only the first 100 table positions are read: the engine's table holds no more.
-void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner);
+// Only the first 100 table positions are read: the engine's table holds no more. Refused, when given, receives the
+// engine's failure text of what the list leaves out without an error (the refused table, or else the first track
+// whose information could not be read), so that a caller can tell why a disc shows fewer tracks; it is neither
+// logged nor raised.
+void ReadTocTrackList(TsbTrackList& List, TsbBurner& Burner, std::string* Refused = nullptr);
 #endif

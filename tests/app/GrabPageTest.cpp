@@ -17,6 +17,7 @@
 #include "Application.h"
 #include "GrabUnit.h"
 #include "MainForm.h"
+#include "../CodePageRun.h"
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
@@ -91,6 +92,7 @@ protected:
                            L"\\Device\\CdRom0");
         ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", nullptr);
         ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
         if (ownBridge)
             DoneCallBackEventer();
         std::error_code ignored;
@@ -267,6 +269,7 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         std::wstring fileName;
         const wchar_t* failure;     // the stand-in engine's injected failure, or null
         std::vector<std::wstring> saying;  // what the box says, each somewhere
+        std::vector<std::wstring> notSaying = {};
     };
     const std::wstring missing = (folder / "no such folder").wstring();
     const Case cases[] = {
@@ -280,6 +283,17 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         {"a file the engine cannot write", 2, L"", L"image.iso", L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,112,Disk full",
          {L"Image grabbing failed.", L"Track 2 could not be written to " + (folder / "image.iso").wstring() + L".",
           L"\"Disk full\""}},
+        // A failed system call of the read says neither the drive nor the file: here the drive did not open.
+        {"a drive the read cannot open", 2, L"", L"image.iso",
+         L"VeraDive_CdvdBurnerGrabber_GrabTrack=5,2,CreateFile(\\\\.\\CdRom0) failed",
+         {L"Image grabbing failed.", L"Track 2 could not be copied to " + (folder / "image.iso").wstring() + L".",
+          L"\"CreateFile(\\\\.\\CdRom0) failed\""},
+         {L"could not be written", L"The drive could not be read."}},
+        {"a drive that does not open", 1, L"", L"image.iso",
+         L"VeraDive_CdvdBurnerGrabber_CreateEx=5,2,CreateFile(\\\\.\\CdRom0) failed",
+         {L"Image grabbing failed.", L"The drive could not be read.",
+          L"VeraDive_CdvdBurnerGrabber_Create() failed, exception 5, status 2"},
+         {L"could not be written", L"could not be copied"}},
         {"a name the code page cannot hold", 1, L"", L"\uff44isc.iso", nullptr,
          {L"Image grabbing failed.", L"The file name " + (folder / L"\uff44isc.iso").wstring() + L" cannot be used"}},
         {"a name in another script", 0, L"", L"", nullptr, {L"\u65e5\u672c1.iso cannot be used"}},
@@ -301,6 +315,8 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
         ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
         for (const std::wstring& part : c.saying)
             EXPECT_NE(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
+        for (const std::wstring& part : c.notSaying)
+            EXPECT_EQ(said.find(part), std::wstring::npos) << c.what << ": " << testing::PrintToString(said);
         EXPECT_EQ(said.find(L"finished"), std::wstring::npos) << c.what;
         EXPECT_EQ(said.find(L"could not be read from the disc") != std::wstring::npos,
                   said.find(L"Unrecovered") != std::wstring::npos)
@@ -324,29 +340,123 @@ TEST_F(GrabPage, AGrabThatFailsSaysWhatFailedAndLeavesNoImage)
     EXPECT_NE(said.find(L"2 more tracks were not saved either."), std::wstring::npos) << testing::PrintToString(said);
 }
 
-// A disc whose table of contents cannot be read plans no track: Start says so with the engine's text, or that the
-// table lists no track, and never that the grab finished.
+// A disc whose table of contents cannot be read plans no track: Start says so with the engine's words from when
+// the drive was chosen (a refusal of the drive's too, which reads as a disc without tracks), or that the table
+// lists no track, and never that the grab finished.
 TEST_F(GrabPage, AGrabThatPlansNoTrackSaysTheDiscCouldNotBeRead)
 {
+    enum Disc { ThreeTracks, Blank, NoValidTrack };
+    const struct {
+        Disc disc;
+        const wchar_t* failure;  // injected while the drive is chosen
+        std::wstring why;        // the box's last line
+    } cases[] = {
+        {ThreeTracks, L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,23,TOC unreadable",
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 28, status 23, text \"TOC unreadable\""},
+        {ThreeTracks, L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Medium error",
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Medium error\""},
+        {Blank, nullptr,
+         L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Blank disc\""},
+        {NoValidTrack, nullptr, L"The disc's table of contents lists no track."},
+    };
     DescribeThreeTracks();
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", L"VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,23,TOC unreadable");
     app::TGrabForm& page = Open();
-    ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
-    ASSERT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
-    std::wstring said = Start(page);
-    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
-                    L"VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 28, status 23, text "
-                    L"\"TOC unreadable\"");
-    EXPECT_EQ(page.cxProgressBar1.Position(), 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
+    for (const auto& c : cases) {
+        if (c.disc == Blank) {
+            std::ofstream(image, std::ios::trunc | std::ios::binary).flush();
+            Describe("disc = dvdr " + image.string() + "\n");
+        } else if (c.disc == NoValidTrack) {
+            std::ofstream(image, std::ios::trunc | std::ios::binary) << std::string(4 * kSector, 'x');
+            Describe("disc = dvdrom " + image.string() + "\ntracks = data badinfo\n");
+        } else {
+            DescribeThreeTracks();
+        }
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", c.failure);
+        page.cxButton1.Click();
+        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
+        ASSERT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
+        EXPECT_EQ(Start(page), L"Image grabbing failed.\n\nThe disc's contents could not be read.\n" + c.why);
+        EXPECT_EQ(page.cxProgressBar1.Position(), 0);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing written";
+    }
+}
 
-    // A blank disc: the engine refuses its table of contents in a way that reads as no track at all.
-    std::ofstream(image, std::ios::trunc | std::ios::binary).flush();
-    Describe("disc = dvdr " + image.string() + "\n");
-    page.cxButton1.Click();
-    said = Start(page);
-    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe disc's contents could not be read.\n"
-                    L"The disc's table of contents lists no track.");
+// A file of a track's name that its image could not replace (read-only, held open by another program without
+// letting it be deleted, or a folder) is refused before the track is read: the box names the file and the
+// system's reason, and the file stays as it was.
+TEST_F(GrabPage, ATargetThatCannotBeReplacedIsRefusedBeforeTheRead)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    const fs::path readOnly = folder / "CVTrack1.iso", held = folder / "CVTrack2.iso", aFolder = folder / "CVTrack3.iso";
+    std::ofstream(readOnly, std::ios::binary) << "the user's own file";
+    std::ofstream(held, std::ios::binary) << "a file in use";
+    ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    fs::create_directories(aFolder);
+    // As a program that reads the file and lets others read and write it, not delete it.
+    const HANDLE holder = ::CreateFileW(held.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const std::wstring said = Start(page);
+    ::CloseHandle(holder);
+    ::SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const auto systemWords = [](DWORD code) {
+        wchar_t text[512] = {};
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, 512,
+                         nullptr);
+        std::wstring words = text;
+        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r' || words.back() == L' '))
+            words.pop_back();
+        return words;
+    };
+    const struct {
+        fs::path file;
+        const wchar_t* why;
+        DWORD error;
+    } refusals[] = {{readOnly, L"the file is read-only", ERROR_ACCESS_DENIED},
+                    {held, L"another program has the file open", ERROR_SHARING_VIOLATION},
+                    {aFolder, L"a folder has this name", ERROR_ACCESS_DENIED}};
+    EXPECT_EQ(said.rfind(L"Image grabbing failed.\n\n", 0), 0u) << testing::PrintToString(said);
+    int track = 0;
+    for (const auto& r : refusals) {
+        const std::wstring name = r.file.wstring();
+        ASSERT_FALSE(systemWords(r.error).empty());
+        EXPECT_NE(said.find(L"Track " + std::to_wstring(++track) + L" could not be written to " + name + L".\n" +
+                            systemWords(r.error) + L"\nCannot replace " + name + L": " + r.why),
+                  std::wstring::npos)
+            << testing::PrintToString(said);
+    }
+    EXPECT_EQ(said.find(L"These images were saved"), std::wstring::npos);
+    EXPECT_EQ(ReadAll(readOnly), "the user's own file");
+    EXPECT_TRUE(ReadAll(held) == "a file in use");
+    EXPECT_TRUE(fs::is_directory(aFolder) && fs::is_empty(aFolder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 5) << "no staged file left beside them";
+}
+
+// Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
+// 0x95 0x5C): images of such names, in a folder of such a name too, are written with the track's bytes.
+TEST_F(GrabPage, NamesWithABackslashAsTrailByteAreWrittenUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    const fs::path sub = folder / L"\u30bd";
+    fs::create_directories(sub);
+    const struct {
+        fs::path folder;
+        const wchar_t* name;
+    } targets[] = {{folder, L"\u30bd\u30d5\u30c8.iso"}, {folder, L"\u8868.iso"}, {folder, L"a\u8868b.iso"},
+                   {sub, L"\u8868.iso"}};
+    for (const auto& t : targets) {
+        page.edit5.SetText(t.folder.wstring());
+        page.ComboBox2.SetItemIndex(2);
+        page.edit6.SetText(t.name);
+        EXPECT_EQ(Start(page), L"Image grabbing finished.") << testing::PrintToString(std::wstring(t.name));
+        EXPECT_TRUE(ReadAll(t.folder / t.name) == Track(4, 3)) << testing::PrintToString(std::wstring(t.name));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 6) << "the description, the disc, three images and a folder";
+    EXPECT_EQ(std::distance(fs::directory_iterator(sub), {}), 1);
 }
 
 // A handler of the engine's reports that fails while the chosen drive's table of contents is read: the page lists
@@ -630,7 +740,7 @@ std::vector<HWND> FolderAndFileEdits(HWND page)
 
 // The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
 // A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
-// and nothing else.
+// and nothing else; a read-only image of an earlier grab is refused and named in the box, and stays.
 TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
 {
     DescribeThreeTracks();
@@ -660,6 +770,20 @@ TEST_F(GrabPage, FromASecondProcessTheDiscBecomesImagesOrTheFailureIsNamed)
     EXPECT_NE(said.find(L"Track 1 could not be written to " + (missing / "CVTrack1.iso").wstring()), std::wstring::npos);
     EXPECT_FALSE(fs::exists(missing));
     tc::SaveScreenshot(main, L"grab-page-after-a-failure");
+
+    // The image of track 2 made read-only: it is refused, named with the reason, and stays; the others are saved.
+    const fs::path kept = folder / "CVTrack2.iso";
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_READONLY);
+    ::DeleteFileW((folder / "CVTrack1.iso").c_str());
+    ::SendMessageW(edits[0], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(start);
+    const std::wstring refused = AnswerBox(p.Id(), L"grab-box-target-refused");
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_NE(refused.find(L"Track 2 could not be written to " + kept.wstring() + L"."), std::wstring::npos)
+        << testing::PrintToString(refused);
+    EXPECT_NE(refused.find(L"Cannot replace " + kept.wstring() + L": the file is read-only"), std::wstring::npos);
+    EXPECT_TRUE(ReadAll(kept) == Track(4, 3));
+    EXPECT_TRUE(ReadAll(folder / "CVTrack1.iso") == Track(0, 4));
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(p.WaitExit(15000));

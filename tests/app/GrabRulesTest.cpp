@@ -138,3 +138,28 @@ TEST(GrabRules, OutcomeTextNamesTheFailedSideAndTheSavedImages)
     for (const Case& c : cases)
         EXPECT_EQ(GrabOutcomeText(texts, c.tracks, c.cancelled, c.endedBy), c.want) << c.what;
 }
+
+// What ended a grab run is worded by the side its failure carries, never by what kind of error it is: only the
+// drive's failure says the drive could not be read (with the opening's text when the drive did not open); a
+// failure of a track's own (the file's, or a compression's) is told by the track's line.
+TEST(GrabRules, EndedByWordsTheSideTheRaisedFailureCarries)
+{
+    GrabOutcomeTexts texts;
+    texts.driveFailed = L"DRIVE";
+    texts.stoppedByError = L"STOPPED:";
+    const struct {
+        const char* what;
+        RaisedFailure raised;
+        const wchar_t* openFailure;
+        const wchar_t* want;
+    } cases[] = {
+        {"nothing raised", {}, L"", L""},
+        {"the drive not ready", {L"not ready", gfRead}, L"", L"DRIVE\nnot ready"},
+        {"the drive did not open", {L"not an open drive", gfRead}, L"cannot open", L"DRIVE\ncannot open"},
+        {"the wave file, told by its track", {L"no temporary file", gfWrite, true}, L"", L""},
+        {"a compression after a failed read", {L"compression failed", gfOther, false}, L"", L"STOPPED:\ncompression failed"},
+        {"a handler of the program", {L"the page failed", gfNone}, L"cannot open", L"STOPPED:\nthe page failed"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GrabEndedBy(texts, c.raised, c.openFailure), c.want) << c.what;
+}

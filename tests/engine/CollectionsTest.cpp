@@ -52,3 +52,32 @@ TEST(Collections, ItemsAreIndexedFromZeroAndCheckTheirRange)
     list.Clear();
     EXPECT_EQ(list.Count(), 0);
 }
+
+// The side a track read's engine result names. A failed system call alone does not say whether the output file or
+// the drive failed (the engine answers it for a drive that does not open as well); a system error that only files
+// give settles it.
+TEST(Collections, GrabFailureOfAnEngineResult)
+{
+    const struct {
+        EXCEPTION_NUMBER result;
+        std::uint32_t systemError;
+        TsbGrabFailure side;
+    } cases[] = {
+        {EN_SUCCESS, 0, gfNone},
+        {EN_GENERAL_READ_ERROR, 23, gfRead},
+        {EN_SCSI_CDB_FAILED, 0, gfRead},
+        {EN_DEVICE_SHARING_VIOLATION, 32, gfRead},
+        {EN_SYSTEM_CALL_FAILED, 2, gfOther},    // CreateFile(\\.\CdRom0) failed
+        {EN_SYSTEM_CALL_FAILED, 3, gfOther},
+        {EN_SYSTEM_CALL_FAILED, 32, gfOther},
+        {EN_SYSTEM_CALL_FAILED_EX, 5, gfOther},
+        {EN_SYSTEM_CALL_FAILED, 112, gfWrite},  // the disk is full
+        {EN_SYSTEM_CALL_FAILED_EX, 39, gfWrite},
+        {EN_SYSTEM_CALL_FAILED, 223, gfWrite},  // the file grew too large
+        {EN_PATH_TOO_LONG, 206, gfWrite},
+        {EN_FILE_TOO_BIG, 0, gfWrite},
+        {EN_INVALID_INPUT_PARAMETER, 87, gfOther},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GrabFailureOf(c.result, c.systemError), c.side) << c.result << ", status " << c.systemError;
+}

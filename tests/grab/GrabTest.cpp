@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "../CodePageRun.h"
 #include "EngineTestSupport.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ protected:
     {
         InjectFailures("");
         SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
+        SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", nullptr);
         // A search worker let go of still logs until it ends.
         EXPECT_TRUE(TThread::WaitLeftBehind(30000));
         DoneCallBackEventer();
@@ -99,13 +101,18 @@ protected:
         burner.PrepareGrabber();
     }
     // The caller's protocol: every item with an action runs; what one raises is kept and the next still runs.
+    // The sides the engine binding's errors carry go to raisedSides.
     std::vector<std::string> Run(TsbActionList& list)
     {
         std::vector<std::string> raised;
+        raisedSides.clear();
         for (std::int32_t i = 0; i < list.Count(); ++i) {
             if (TsbAction* action = list.Items(i)->Action) {
                 try {
                     action->RunAction(list.Items(i));
+                } catch (const EsbError& e) {
+                    raised.push_back(e.what());
+                    raisedSides.push_back(e.Side);
                 } catch (const std::exception& e) {
                     raised.push_back(e.what());
                 }
@@ -122,6 +129,7 @@ protected:
     std::vector<std::string> scratch;
     std::vector<std::int32_t> progress;
     std::vector<Message> messages;
+    std::vector<TsbGrabFailure> raisedSides;
     TsbBurner burner;
 };
 
@@ -431,16 +439,21 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         const char* failure;
         bool raises;
         std::size_t logLines;
+        const char* refused;  // the engine's text of what the list leaves out without an error
     };
     const Case cases[] = {
-        // The drive refuses the command (a blank disc, or a failure injected as such): an empty list, no error.
-        {"cdr EMPTY", "", false, 1},
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Illegal request", false, 1},
+        // The drive refuses the command (a blank disc, or a failure injected as such): an empty list, no error; the
+        // caller who asks learns why.
+        {"cdr EMPTY", "", false, 1,
+         "VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Blank disc\""},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=8,0,Illegal request", false, 1,
+         "VeraDive_CdvdBurnerGrabber_GetTOCInformation() failed, exception 8, status 0, text \"Illegal request\""},
         // Any other failure is raised with its text.
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,21,Read error", true, 2},
-        {"cdrom MISSING", "", true, 2},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTOCInformation=28,21,Read error", true, 2, ""},
+        {"cdrom MISSING", "", true, 2, ""},
         // A track whose information cannot be read is skipped without a trace.
-        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTrackInformation=28,0,x", false, 2},
+        {"cdrom SMALL", "VeraDive_CdvdBurnerGrabber_GetTrackInformation=28,0,x", false, 2,
+         "VeraDive_CdvdBurnerGrabber_GetTrackInformation() failed, exception 28, status 0, text \"x\""},
     };
     const std::string empty = Scratch("cv-grab-empty.iso");
     WriteFileText(empty, "");
@@ -454,8 +467,9 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         DeleteFileA(logFile.c_str());
         TsbTrackList tracks;
         bool raised = false;
+        std::string refused = "left from before";
         try {
-            ReadTocTrackList(tracks, burner);
+            ReadTocTrackList(tracks, burner, &refused);
         } catch (const EsbError& e) {
             raised = true;
             EXPECT_EQ(e.what(), burner.Message);
@@ -465,6 +479,7 @@ TEST_F(GrabRoad, TableOfContentsFailures)
         EXPECT_EQ(raised, c.raises) << c.disc << " " << c.failure;
         EXPECT_EQ(tracks.Count(), 0) << c.disc << " " << c.failure;
         EXPECT_EQ(Logged().size(), c.logLines) << c.disc << " " << c.failure;
+        EXPECT_EQ(refused, c.refused) << c.disc << " " << c.failure;
     }
     EXPECT_TRUE(LoggedLine("VeraDive_CdvdBurnerGrabber_GetTOCInformation"));
 
@@ -669,8 +684,9 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
                                ": the page failed"))
             << c.function;
         EXPECT_EQ(tracks.Count(), 0) << c.function << ": no list read in part";
-        if (std::string(c.function) == "VeraDive_CdvdBurnerGrabber_CreateEx")
+        if (std::string(c.function) == "VeraDive_CdvdBurnerGrabber_CreateEx") {
             EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr) << "the drive opened meanwhile is closed again";
+        }
 
         // Nothing is left for the next call: it reports to the handler again and raises nothing.
         progress.clear();
@@ -1006,6 +1022,7 @@ TEST_F(GrabRun, ADriveThatIsNotReadyReadsNothing)
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], "VeraDive_CdvdBurnerGrabber_TestUnitReady() failed, exception 8, status 0, text "
                          "\"Medium not present\"");
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfRead}) << "the drive's failure";
     EXPECT_FALSE(sbGrabbing);
     EXPECT_FALSE(FileExists(out));
     EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}}));
@@ -1076,7 +1093,8 @@ TEST_F(GrabRun, EveryTrackTellsItsOutcomeAndAFailedReadKeepsTheEarlierImage)
     InjectFailures("");
     EXPECT_EQ(ReadFileText(kept), "the user's own file");
     EXPECT_FALSE(action.GrabTrackList().Items(0)->Grabbed);
-    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
+    // A failed system call may be the drive's as well as the file's: the engine does not say which.
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfOther);
     action.GrabTrackList().Items(0)->FileName = good;
     EXPECT_EQ(Run(list), std::vector<std::string>{});
     EXPECT_TRUE(action.GrabTrackList().Items(0)->Grabbed);
@@ -1201,9 +1219,122 @@ TEST_F(GrabRun, AudioTracksPassThroughATemporaryWaveFile)
     const auto raised = Run(list);
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0], "VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 2");
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfOther}) << "neither the drive's nor the file's";
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfOther);
     EXPECT_FALSE(action.FinalSuccess());
     EXPECT_EQ(messages.back(), (Message{"Grabbing Track # 1", litInfo}));
     EXPECT_EQ(tempFiles(), before);
+
+    // A read that fails is still followed by its compression; the track keeps the read's failure as what ended it.
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", "10");
+    EXPECT_EQ(Run(list), std::vector<std::string>{"VeraDive_DuzeDeru_UncompressedFileCompress() failed, exception 2"});
+    SetEnvironmentVariableA("CVBURNER16_BAD_SECTOR", nullptr);
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfRead);
+    EXPECT_NE(action.GrabTrackList().Items(0)->FailureText.find("Unrecovered read error at block 10"),
+              std::string::npos);
+    EXPECT_EQ(tempFiles(), before);
+
+    // No wave file can be made (the temporary folder is missing): the file's failure, raised before any read.
+    burner.CompressOptions = 0;
+    messages.clear();
+    char temp[MAX_PATH] = {};
+    GetEnvironmentVariableA("TMP", temp, MAX_PATH);
+    SetEnvironmentVariableA("TMP", TempPath("cv-no-such-folder").c_str());
+    const auto noWave = Run(list);
+    SetEnvironmentVariableA("TMP", *temp ? temp : nullptr);
+    EXPECT_EQ(noWave, std::vector<std::string>{"Cannot create a temporary file for track 1"});
+    EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfWrite});
+    EXPECT_EQ(action.GrabTrackList().Items(0)->Failure, gfWrite);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing Track # 1", litInfo}), 0);
+    EXPECT_EQ(tempFiles(), before);
+}
+
+// A file of the track's name that the image could not take the place of (a folder of that name, a read-only file,
+// a file another program holds open without letting it be deleted) fails its track as the file's before anything
+// is read, named with the reason, and stays as it was; the next track is read.
+TEST_F(GrabRun, ATargetThatCannotBeReplacedFailsItsTrackBeforeTheRead)
+{
+    Prepare("cdrom " + smallIso);
+    const std::string blocked = Scratch("cv-grab-blocked.iso"), good = Scratch("cv-grab-unblocked.iso");
+    enum Obstacle { Folder, ReadOnly, HeldOpen };
+    const struct {
+        Obstacle obstacle;
+        const char* why;
+        std::uint32_t error;
+    } cases[] = {{Folder, "a folder has this name", ERROR_ACCESS_DENIED},
+                 {ReadOnly, "the file is read-only", ERROR_ACCESS_DENIED},
+                 {HeldOpen, "another program has the file open", ERROR_SHARING_VIOLATION}};
+    for (const auto& c : cases) {
+        HANDLE held = INVALID_HANDLE_VALUE;
+        if (c.obstacle == Folder) {
+            ASSERT_TRUE(CreateDirectoryA(blocked.c_str(), nullptr));
+        } else {
+            WriteFileText(blocked, "the user's own file");
+            if (c.obstacle == ReadOnly)
+                SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_READONLY);
+            else  // as a program that reads it and lets others read and write, not delete
+                held = CreateFileA(blocked.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr);
+        }
+        action.GrabTrackList().Clear();
+        AddTrack(1, blocked);
+        AddTrack(1, good);
+        DeleteFileA(good.c_str());
+        DeleteFileA(logFile.c_str());
+        messages.clear();
+        EXPECT_EQ(Run(list), std::vector<std::string>{}) << c.why;
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+
+        const TsbGrabTrack& refused = *action.GrabTrackList().Items(0);
+        EXPECT_FALSE(refused.Grabbed) << c.why;
+        EXPECT_EQ(refused.Failure, gfWrite) << c.why;
+        EXPECT_EQ(refused.SystemError, c.error) << c.why;
+        EXPECT_EQ(refused.FailureText, "Cannot replace " + blocked + ": " + c.why + ", status " +
+                                           std::to_string(c.error));
+        EXPECT_TRUE(LoggedLine(refused.FailureText)) << c.why;
+        EXPECT_FALSE(LoggedLine("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #1, Output file: " + blocked))
+            << c.why << ": nothing is read for it";
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), Message{"Grabbing Track # 1", litInfo}), 1) << c.why;
+        EXPECT_TRUE(action.GrabTrackList().Items(1)->Grabbed) << c.why;
+        EXPECT_TRUE(ReadFileText(good) == ReadFileText(smallIso)) << c.why;
+        EXPECT_EQ(StagedImages(), 0u) << c.why;
+        if (c.obstacle == Folder) {
+            EXPECT_TRUE(RemoveDirectoryA(blocked.c_str())) << "the folder stays, empty";
+        } else {
+            EXPECT_EQ(ReadFileText(blocked), "the user's own file") << c.why;
+            SetFileAttributesA(blocked.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(blocked.c_str());
+        }
+    }
+}
+
+// Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
+// 0x95 0x5C): such names, and a folder of such a name, take their images where the whole characters say.
+TEST_F(GrabRun, NamesWithABackslashAsTrailByteUnderCodePage932)
+{
+    CV_REQUIRE_CODE_PAGE(932);
+    Prepare("cdrom " + smallIso);
+    const std::wstring temp = AnsiToWide(TempPath("")), folder = temp + L"cv-grab-\u30bd";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring targets[] = {temp + L"\u30bd\u30d5\u30c8.iso", temp + L"\u8868.iso", temp + L"a\u8868b.iso",
+                                    folder + L"\\\u8868.iso"};
+    for (const std::wstring& target : targets) {
+        std::string ansi;
+        ASSERT_TRUE(WideToAnsiExactly(target, ansi));
+        ASSERT_NE(WideToAnsi(target.substr(target.rfind(L'\\') + 1)).find('\x5C'), std::string::npos)
+            << "a trail byte 0x5C in the name";
+        AddTrack(1, ansi);
+    }
+    EXPECT_EQ(Run(list), std::vector<std::string>{});
+    for (std::int32_t i = 0; i < action.GrabTrackList().Count(); ++i) {
+        const TsbGrabTrack& track = *action.GrabTrackList().Items(i);
+        EXPECT_TRUE(track.Grabbed) << i << ": " << track.FailureText;
+        EXPECT_TRUE(ReadFileText(track.FileName) == ReadFileText(smallIso)) << i;
+        DeleteFileW(targets[i].c_str());
+    }
+    EXPECT_EQ(StagedImages(), 0u);
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str())) << "nothing left in the folder";
 }
 
 // ---- Last: the application terminates while a search runs ----
