@@ -404,14 +404,14 @@ public:
             // For a folder that is not there the system answers "invalid folder name"; its lookup says why.
             if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES)
                 error = GetLastError();
-            return Fail("Cannot create a file in " + AnsiToUtf8(WideToAnsi(folder)), error);
+            return Fail("Cannot create a file in " + rt::WideToUtf8(folder), error);
         }
         path_ = name;
         // The folder came from the system code page and the part the system added is ASCII, so the engine gets
         // this very name; should it not, the engine would write some other file.
         if (!WideToAnsiExactly(path_, pathAnsi_)) {
             Discard();
-            return Fail("Cannot name a file in " + AnsiToUtf8(WideToAnsi(folder)), ERROR_INVALID_NAME);
+            return Fail("Cannot name a file in " + rt::WideToUtf8(folder), ERROR_INVALID_NAME);
         }
         return true;
     }

@@ -45,11 +45,7 @@ std::vector<std::wstring> Answered(const std::function<void()>& action)
         while (!done) {
             const std::vector<HWND> boxes = tc::FindTopWindows(L"TMessageForm", L"Corvanta", ::GetCurrentProcessId());
             if (HWND box = boxes.empty() ? nullptr : boxes.front()) {
-                std::wstring text;
-                for (HWND label : tc::FindChildren(box, L"Static", nullptr))
-                    if (tc::Text(label).size() > text.size())
-                        text = tc::Text(label);
-                texts.push_back(text);
+                texts.push_back(tc::MessageText(box));
                 ::PostMessageW(tc::FindChild(box, L"Button", L"OK"), BM_CLICK, 0, 0);
                 tc::WaitGone(box, 5000);
             }
@@ -700,10 +696,7 @@ std::wstring AnswerBox(DWORD pid, const wchar_t* screenshot = nullptr)
     HWND box = tc::WaitWindow(L"TMessageForm", nullptr, pid, 15000);
     if (!box)
         return {};
-    std::wstring text;
-    for (HWND label : tc::FindChildren(box, L"Static", nullptr))
-        if (tc::Text(label).size() > text.size())
-            text = tc::Text(label);
+    const std::wstring text = tc::MessageText(box);
     if (screenshot) {
         ::Sleep(200);  // painted
         tc::SaveScreenshot(box, screenshot);
