@@ -391,8 +391,9 @@ TEST_F(KeyboardOnTheDiscPage, AfterRefreshTheFocusIsBack)
     const HWND refresh = tc::FindChild(page, L"Button", L"&Refresh");
     ASSERT_NE(refresh, nullptr);
     tc::SendChord(main, {VK_MENU, 'R'});
-    EXPECT_TRUE(FocusIs(page)) << "while the search runs, the page holds the focus";
-    EXPECT_FALSE(::IsWindowEnabled(refresh));
+    // Seen together: on a busy machine the search may be over between two separate looks.
+    EXPECT_TRUE(tc::WaitFor([&] { return tc::FocusOf(main) == page && !::IsWindowEnabled(refresh); }, 5000))
+        << "while the search runs, the page holds the focus and Refresh rests";
     EXPECT_TRUE(tc::WaitFor([&] { return tc::FocusOf(main) == refresh; }, 15000))
         << "after the search Refresh has the focus again";
     EXPECT_TRUE(::IsWindowEnabled(refresh));
