@@ -16,14 +16,27 @@ thread_local int tCallDepth = 0;
 // While a handler's failure is kept, the engine's reports handle the user interface's messages in its place.
 [[maybe_unused]] const bool gKeepAliveInstalled = (SetKeepAlive(&sbProcessMessages), true);
 
+// Logs a handler's failure that goes no further; nothing may leave here, as destructors call it.
+void LogDropped(const std::exception_ptr& Failure, const char* Before, const char* Function, const char* After) noexcept
+{
+    try {
+        sbLog(std::string("A handler of the engine's reports failed ") + Before + Function + After + ": " +
+              ExceptionMessage(Failure));
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 TsbEngineCallScope::TsbEngineCallScope(const char* Function) : FFunction(Function)
 {
-    if (tCallDepth == 0)
-        sbDropHandlerFailure(Function);
-    else
+    // A failure left from a call that did not go through sbCallEngine belongs to none of ours.
+    if (tCallDepth == 0) {
+        if (const std::exception_ptr left = TakeHandlerFailure())
+            LogDropped(left, "before ", Function, " and was dropped");
+    } else {
         FOuter = TakeHandlerFailure();
+    }
     ++tCallDepth;
 }
 
@@ -31,30 +44,16 @@ TsbEngineCallScope::~TsbEngineCallScope()
 {
     --tCallDepth;
     // Left only when the call ended by an error of its own before Raise: that error goes on, this one is logged.
-    if (const std::exception_ptr left = TakeHandlerFailure()) {
-        try {
-            sbLog(std::string("A handler of the engine's reports failed during ") + FFunction +
-                  ", which ended by another error: " + ExceptionMessage(left));
-        } catch (...) {
-        }
-    }
+    if (const std::exception_ptr left = TakeHandlerFailure())
+        LogDropped(left, "during ", FFunction, ", which ended by another error");
     if (FOuter)
         RestoreHandlerFailure(std::move(FOuter));
 }
 
-void TsbEngineCallScope::Raise() { sbRaiseHandlerFailure(FFunction); }
-
-void sbDropHandlerFailure(const char* Function)
-{
-    if (const std::exception_ptr left = TakeHandlerFailure())
-        sbLog(std::string("A handler's failure left from an earlier engine call was dropped before ") + Function +
-              ": " + ExceptionMessage(left));
-}
-
-void sbRaiseHandlerFailure(const char* Function)
+void TsbEngineCallScope::Raise()
 {
     if (const std::exception_ptr failure = TakeHandlerFailure()) {
-        sbLog(std::string("A handler of the engine's reports failed during ") + Function + ": " +
+        sbLog(std::string("A handler of the engine's reports failed during ") + FFunction + ": " +
               ExceptionMessage(failure));
         std::rethrow_exception(failure);
     }

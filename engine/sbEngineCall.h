@@ -31,11 +31,6 @@ private:
     std::exception_ptr FOuter;
 };
 
-// Forgets a failure left over from a call that did not go through sbCallEngine (it is logged).
-void sbDropHandlerFailure(const char* Function);
-// Logs and raises what a handler raised during the call to Function that has just returned; without one, nothing.
-void sbRaiseHandlerFailure(const char* Function);
-
 template <class Call>
 auto sbCallEngine(const char* Function, Call&& call) -> decltype(call())
 {
