@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -67,8 +68,10 @@ void DoneCallBackEventer()
 
 namespace {
 
-// A handler's failure, kept for the thread whose engine call is running (see TakeHandlerFailure).
-thread_local std::exception_ptr tHandlerFailure;
+// A handler's failure, kept for the thread whose engine call is running (see TakeHandlerFailure). It lives on the
+// heap behind a plain pointer: the runtime ends a thread by freeing its thread-local storage before it runs the
+// destructors of thread-local objects, so an object with a destructor there would be released from freed memory.
+thread_local std::exception_ptr* tHandlerFailure = nullptr;
 std::atomic<TsbKeepAlive> gKeepAlive{nullptr};
 
 // A report that no handler sees any more: the window is kept alive in its place.
@@ -88,18 +91,32 @@ void RaiseEvent(Raise&& raise)
         raise(*sbCallBackEventer);
 }
 
-// Keeps the first failure of a handler for the calling side; the engine call carries on without events.
-void KeepHandlerFailure()
+// Keeps the first failure of a handler for the calling side; the engine call carries on without events. Called
+// inside a catch block of a callback, so nothing may leave it: without memory for it, the failure is lost.
+void KeepHandlerFailure() noexcept
 {
     if (!tHandlerFailure)
-        tHandlerFailure = std::current_exception();
+        tHandlerFailure = new (std::nothrow) std::exception_ptr(std::current_exception());
 }
 
 }  // namespace
 
-std::exception_ptr TakeHandlerFailure() { return std::exchange(tHandlerFailure, nullptr); }
+std::exception_ptr TakeHandlerFailure()
+{
+    std::exception_ptr failure;
+    if (std::exception_ptr* kept = std::exchange(tHandlerFailure, nullptr)) {
+        failure = std::move(*kept);
+        delete kept;
+    }
+    return failure;
+}
 
-void RestoreHandlerFailure(std::exception_ptr Failure) { tHandlerFailure = std::move(Failure); }
+void RestoreHandlerFailure(std::exception_ptr Failure)
+{
+    delete std::exchange(tHandlerFailure, nullptr);
+    if (Failure)
+        tHandlerFailure = new std::exception_ptr(std::move(Failure));
+}
 
 void SetKeepAlive(TsbKeepAlive KeepAlive) { gKeepAlive = KeepAlive; }
 

@@ -1,5 +1,5 @@
 // Cases that hold only under one system code page: they skip themselves under any other. Their test program runs
-// them a second time under a locale of that code page (cv_add_locale_run in tests/CMakeLists.txt).
+// them a second time under a locale of that code page (cv_add_second_run in tests/CMakeLists.txt).
 #pragma once
 
 #include <gtest/gtest.h>

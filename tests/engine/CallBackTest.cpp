@@ -194,6 +194,20 @@ TEST_F(CallBack, AFailureIsKeptForItsOwnThreadOnly)
     EXPECT_FALSE(TakeHandlerFailure());
 }
 
+// A thread whose handler failed, and one that only looked for a failure, end without a write to memory they have
+// given back: the run of this program with the system's heap checks stops at such a write.
+TEST_F(CallBack, ThreadsEndCleanlyAfterTheirHandlersFailedUnderHeapChecks)
+{
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
+    for (std::int64_t done = 1; done <= 4; ++done) {
+        std::thread([&] {
+            Report(12, 10, done);
+            EXPECT_TRUE(TakeHandlerFailure());
+        }).join();
+        std::thread([] { EXPECT_FALSE(TakeHandlerFailure()); }).join();
+    }
+}
+
 TEST_F(CallBack, CompressorProgress)
 {
     EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
