@@ -71,6 +71,7 @@ namespace {
 // A handler's failure, kept for the thread whose engine call is running (see TakeHandlerFailure). It lives on the
 // heap behind a plain pointer: the runtime ends a thread by freeing its thread-local storage before it runs the
 // destructors of thread-local objects, so an object with a destructor there would be released from freed memory.
+// Every engine call that reports through the callbacks takes it (sbCallEngine), so no thread ends holding one.
 thread_local std::exception_ptr* tHandlerFailure = nullptr;
 std::atomic<TsbKeepAlive> gKeepAlive{nullptr};
 

@@ -7,6 +7,7 @@
 #endif
 
 #include <cstring>
+#include <future>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -190,8 +191,18 @@ TEST_F(CallBack, ReportsAfterAFailureKeepTheWindowAlive)
 TEST_F(CallBack, AFailureIsKeptForItsOwnThreadOnly)
 {
     sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
-    std::thread([&] { Report(12, 10, 5); }).join();
+    // The reporting thread keeps its failure while this one looks, then takes it before it ends.
+    std::promise<void> kept, looked;
+    std::thread reporter([&] {
+        Report(12, 10, 5);
+        kept.set_value();
+        looked.get_future().wait();
+        EXPECT_TRUE(TakeHandlerFailure());
+    });
+    kept.get_future().wait();
     EXPECT_FALSE(TakeHandlerFailure());
+    looked.set_value();
+    reporter.join();
 }
 
 // A thread whose handler failed, and one that only looked for a failure, end without a write to memory they have

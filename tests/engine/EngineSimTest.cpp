@@ -469,10 +469,12 @@ TEST_F(EngineWrite, FileTreesReadTheirImageOnce)
     // A drive handle is not a tree, and a destroyed tree is gone.
     InjectFailures("");
     EXPECT_EQ(VeraDive_ISO9660JolietFileTree_GetSizeInUCHARs(nullptr, &high), 0u);
-    EXPECT_EQ(VeraDive_Destroy(&t), EN_SUCCESS);
-    EXPECT_EQ(VeraDive_ISO9660JolietFileTree_Read(tree, text, sizeof text, &error, 0, buffer),
+    // The tree built last (BuildTree replaced the first one, whose handle is stale).
+    const VERADIVE_HANDLE gone = tree;
+    EXPECT_EQ(VeraDive_Destroy(&tree), EN_SUCCESS);
+    EXPECT_EQ(tree, nullptr);
+    EXPECT_EQ(VeraDive_ISO9660JolietFileTree_Read(gone, text, sizeof text, &error, 0, buffer),
               EN_INVALID_INPUT_PARAMETER);
-    tree = nullptr;
     EXPECT_EQ(VeraDiveSim_ISO9660JolietFileTree_CreateFromFile(&t, "C:\\no-such-image.iso", text, sizeof text,
                                                                &error),
               EN_SYSTEM_CALL_FAILED);
