@@ -1,6 +1,9 @@
 #include "GrabUnit.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "AppStrings.h"
@@ -15,6 +18,7 @@
 #include "sbDeviceTexts.h"
 #include "sbErrors.h"
 #include "sbText.h"
+#include "sbThread.h"
 #include "sbTocReader.h"
 
 namespace app {
@@ -33,6 +37,12 @@ constexpr ui::Anchors kBottomLeft = ui::AnchorBottom | ui::AnchorLeft;
 constexpr ui::Anchors kBottomRight = ui::AnchorBottom | ui::AnchorRight;
 // The fields and the column of buttons at their right: wide enough for "Aktualisieren" with a margin.
 constexpr int kFieldLeft = 168, kFieldWidth = 361, kButtonLeft = 545, kButtonWidth = 100;
+
+// True on the thread that owns the window: only there are its messages handled and its state touched.
+bool OnThreadOf(const ui::Window& window)
+{
+    return ::GetWindowThreadProcessId(window.Handle(), nullptr) == ::GetCurrentThreadId();
+}
 
 // Dialogs belong to the main window, not to the page inside it.
 HWND DialogOwner(const ui::Window& page) { return ::GetAncestor(page.Handle(), GA_ROOT); }
@@ -86,52 +96,48 @@ void ShowHoldingQuit(const std::wstring& text, ui::MsgDlgType type)
 
 std::wstring grabUnit::GetPersonalFolder() { return app::GetPersonalFolder(); }
 
-// While a search or a grab runs, pending messages are handled: the page's inputs are disabled meanwhile, so that
-// nothing starts a second search or reopens the drive under the running grab, and each comes back as it was. The
-// focus of a disabled input waits on the page and comes back with it (ui::Window::SetEnabled), so the keys still
-// reach the main window meanwhile: Esc stops the grab.
-class TGrabForm::BusyScope {
+// While one of the page's engine paths runs, the engine's reports (through the page's progress handlers, or the
+// keep-alive after a handler failed) and the search's wait handle pending messages. The page holds meanwhile:
+// its inputs, its Close button, the main window's back button and its start page are disabled, so that no click
+// or key runs the page again inside its own engine call (a second open would close the drive under the first, a
+// second formcreate free the track list being read). Each handler also refuses while the page is busy, for what
+// was already queued to a control. The focus of a disabled input waits on the page and comes back with it
+// (ui::Window::SetEnabled), so the keys still reach the main window: Esc, the close button and the launcher's
+// Exit ask the page to stop (Stop). Holds nest; the outermost gives the page back, and a close asked meanwhile
+// comes again then.
+class TGrabForm::Hold {
 public:
-    explicit BusyScope(TGrabForm& page, bool grab = false) : page_(page), grab_(grab)
+    explicit Hold(TGrabForm& page) : page_(page)
     {
-        page_.FBusy = true;
-        page_.FGrabbing = grab_;
-        for (ui::Window* control : Inputs()) {
-            wasEnabled_.push_back(control->Enabled());
-            control->SetEnabled(false);
-        }
+        if (page_.FHolds++ == 0)
+            page_.EnableInputs(false);
     }
-    ~BusyScope()
+    ~Hold()
     {
-        std::size_t i = 0;
-        for (ui::Window* control : Inputs())
-            control->SetEnabled(wasEnabled_[i++]);
-        page_.FBusy = false;
-        page_.FGrabbing = false;
+        if (--page_.FHolds > 0)
+            return;
+        page_.EnableInputs(true);
+        if (std::exchange(page_.FCloseWhenFree, false) && MainForm && !ui::Application::Instance().Terminated())
+            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
     }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
 
 private:
-    // A grab also holds the page: Close and the main window's back button would run another page's engine calls
-    // inside the grab's message handling.
-    std::vector<ui::Window*> Inputs() const
-    {
-        TGrabForm& p = page_;
-        std::vector<ui::Window*> inputs{&p.lvdevices2, &p.cxButton1, &p.ComboBox2, &p.edit5,
-                                        &p.cxButton3,  &p.edit6,     &p.cxButton4, &p.cxButton5};
-        if (grab_) {
-            inputs.push_back(&p.cxButton6);
-            if (MainForm)
-                inputs.push_back(&MainForm->scButton1);
-        }
-        return inputs;
-    }
-
     TGrabForm& page_;
-    bool grab_;
-    std::vector<bool> wasEnabled_;
 };
+
+void TGrabForm::EnableInputs(bool enabled)
+{
+    ui::Window* const inputs[] = {&lvdevices2, &cxButton1, &ComboBox2, &edit5,     &cxButton3,
+                                  &edit6,      &cxButton4, &cxButton5, &cxButton6};
+    for (ui::Window* input : inputs)
+        input->SetEnabled(enabled && (input != &lvdevices2 || GrabDeviceCount > 0));
+    if (MainForm) {
+        MainForm->scButton1.SetEnabled(enabled);
+        MainForm->dxtile.SetEnabled(enabled);
+    }
+}
 
 TGrabForm::TGrabForm()
     : Form(ui::FormArgs{L"TGrabForm", L"", 672, 554, 0, 0, /*keyPreview*/ false, /*sizeable*/ false})
@@ -186,8 +192,9 @@ void TGrabForm::CreateComponents()
 
 void TGrabForm::formcreate()
 {
-    if (FBusy)
+    if (Busy())
         return;
+    Hold hold(*this);
     // The devices of the last search go with its finder.
     GrabDeviceCount = 0;
     GrabDevices.fill(nullptr);
@@ -197,7 +204,7 @@ void TGrabForm::formcreate()
         FBurner = std::make_unique<TsbBurner>();
     FBurner->TransportType = ttSpti;
 
-    cxButton1Click();
+    SearchDrives();
     cxProgressBar1.SetPosition(0);
     cxLabel1.SetText(rt::LoadResString(&CVBStrings::SDrives));
     cxLabel2.SetText(rt::LoadResString(&CVBStrings::SSelectTrack));
@@ -219,13 +226,19 @@ TsbDeviceItem* TGrabForm::ChosenDevice() const
 
 void TGrabForm::cxButton1Click()
 {
-    if (FBusy)
+    if (Busy())
         return;
+    Hold hold(*this);
+    SearchDrives();
+}
+
+// The drive list stays disabled while it lists no drive (EnableInputs).
+void TGrabForm::SearchDrives()
+{
     lvdevices2.Clear();
     GrabDeviceCount = 0;
     if (GrabDeviceFinder) {
         try {
-            BusyScope busy(*this);
             GrabDeviceFinder->FindDevices(false);
         } catch (...) {
             // A failed search lists what it found, if anything.
@@ -242,21 +255,25 @@ void TGrabForm::cxButton1Click()
     }
     if (GrabDeviceCount == 0) {
         // A list-only box shows a text only as one of its lines; that line stands for no drive.
-        lvdevices2.SetEnabled(false);
         lvdevices2.SetItemIndex(lvdevices2.Add(rt::LoadResString(&CVBStrings::SNoBurnerOrMediaAvailable)));
         return;
     }
-    lvdevices2.SetEnabled(true);
     lvdevices2.SetItemIndex(0);
-    lvdevices2PropertiesChange();
+    ReadChosenDrive();
 }
 
 void TGrabForm::lvdevices2PropertiesChange()
 {
-    if (FBusy || !lvdevices2.Enabled() || !FBurner || !GrabDiscTracks)
+    if (Busy() || !FBurner || !GrabDiscTracks)
         return;
+    Hold hold(*this);
+    ReadChosenDrive();
+}
+
+void TGrabForm::ReadChosenDrive()
+{
     const TsbDeviceItem* device = ChosenDevice();
-    if (!device)
+    if (!FBurner || !GrabDiscTracks || !device)
         return;
     // Each engine step may fail; the track list then holds what was read, perhaps nothing.
     FBurner->SCSIInfo = device->SCSIInfo;
@@ -299,7 +316,7 @@ void TGrabForm::lvdevices2PropertiesChange()
 
 void TGrabForm::cxButton3Click()
 {
-    if (FBusy)
+    if (Busy())
         return;
     if (SelDirForm.Execute(DialogOwner(*this)))
         edit5.SetText(SelDirForm.path);
@@ -307,7 +324,7 @@ void TGrabForm::cxButton3Click()
 
 void TGrabForm::cxButton4Click()
 {
-    if (FBusy)
+    if (Busy())
         return;
     SaveDialog1.initialDir = edit5.Text();
     SaveDialog1.title = rt::LoadResString(&SSelectImageFile);
@@ -324,45 +341,74 @@ void TGrabForm::SaveDialog1TypeChange(int filterIndex) { GrabFilterIndex = stati
 
 void TGrabForm::cxButton5Click()
 {
-    if (FBusy || !FBurner || !GrabDiscTracks)
+    if (Busy() || !FBurner || !GrabDiscTracks)
         return;
-    // A drive that does not open is named when nothing could be read from it.
-    std::wstring openFailure;
+    Told told;
+    bool closing = false;
+    {
+        Hold hold(*this);
+        told = StartHeld();
+        closing = std::exchange(FCloseWhenFree, false) || ui::Application::Instance().Terminated();
+    }
+    // A window closed (or the application asked to end) while Start ran closes now. Only what the user would
+    // otherwise not know holds it up: the images saved before the stop, or a failure.
+    if (closing) {
+        if (told.evenWhenClosing)
+            ShowHoldingQuit(told.text, told.type);
+        if (MainForm && !ui::Application::Instance().Terminated())
+            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+        return;
+    }
+    if (!told.text.empty())
+        ShowCenteredMessage(told.text, told.type, ui::mbOK);
+}
+
+TGrabForm::Told TGrabForm::StartHeld()
+{
+    const auto failed = [](const std::wstring& why) {
+        return Told{rt::LoadResString(&SGrabFailed) + L"\n\n" + why, ui::MsgDlgType::Error, true};
+    };
+    // A stop asked of an earlier run does not stop this one; one asked from here on does.
+    FBurner->ClearCancel();
+    // A drive the engine refuses to open is named when nothing could be read from it. Anything else that fails
+    // the open (a handler of the engine's reports) is the program's own failure: it ends Start, and no grab runs
+    // on a drive that did not open.
+    std::wstring openFailure, programFailure;
     const auto prepare = [&] {
         try {
             FBurner->PrepareGrabber();
             openFailure.clear();
-        } catch (const std::exception& e) {
-            openFailure = Utf8ToWide(e.what());
+        } catch (const EsbError& e) {
+            (e.Side == gfRead ? openFailure : programFailure) = Utf8ToWide(e.what());
+        } catch (...) {
+            programFailure = Utf8ToWide(ExceptionMessage(std::current_exception()));
         }
+        return programFailure.empty();
+    };
+    const auto stoppedByError = [&] {
+        cxProgressBar1.SetPosition(0);
+        return failed(rt::LoadResString(&SGrabStoppedByError) + L"\n" + programFailure);
     };
     FBurner->TransportType = ttSpti;
-    prepare();
-    if (GrabDeviceCount == 0)
-        return;
+    if (!prepare())
+        return stoppedByError();
     const TsbDeviceItem* device = ChosenDevice();
     if (!device)
-        return;
+        return {};
     // As the last search found the drive: a disc inserted since counts only after Refresh.
-    if (device->DiscType == DISC_TYPE_NO_MEDIA) {
-        ShowCenteredMessage(rt::LoadResString(&CVBStrings::SNoMediaInserted), ui::MsgDlgType::Error, ui::mbOK);
-        return;
-    }
+    if (device->DiscType == DISC_TYPE_NO_MEDIA)
+        return {rt::LoadResString(&CVBStrings::SNoMediaInserted), ui::MsgDlgType::Error};
     if (!device->DISC_INFORMATION.m__BOOLEAN__IsValid) {
-        cxButton1Click();
+        SearchDrives();
         device = ChosenDevice();
         // The new search found no drive at all: nothing to read from, as with an empty drive.
-        if (!device) {
-            ShowCenteredMessage(rt::LoadResString(&CVBStrings::SNoMediaInserted), ui::MsgDlgType::Error, ui::mbOK);
-            return;
-        }
-        if (!device->DISC_INFORMATION.m__BOOLEAN__IsValid) {
-            ShowCenteredMessage(rt::LoadResString(&CVBStrings::SMediaNotWriteable), ui::MsgDlgType::Error,
-                                ui::mbOK);
-            return;
-        }
+        if (!device)
+            return {rt::LoadResString(&CVBStrings::SNoMediaInserted), ui::MsgDlgType::Error};
+        if (!device->DISC_INFORMATION.m__BOOLEAN__IsValid)
+            return {rt::LoadResString(&CVBStrings::SMediaNotWriteable), ui::MsgDlgType::Error};
         // The search closed the drive.
-        prepare();
+        if (!prepare())
+            return stoppedByError();
     }
 
     const std::vector<PlannedTrack> planned = PlanGrab(ComboBox2.ItemIndex(), GrabDiscTracks->Count(), edit5.Text(),
@@ -371,10 +417,8 @@ void TGrabForm::cxButton5Click()
     if (planned.empty()) {
         const std::wstring& why = !FTracksFailure.empty() ? FTracksFailure : openFailure;
         cxProgressBar1.SetPosition(0);
-        ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + L"\n\n" + rt::LoadResString(&SGrabContentsUnreadable) +
-                                L"\n" + (why.empty() ? rt::LoadResString(&SGrabNoTrackListed) : why),
-                            ui::MsgDlgType::Error, ui::mbOK);
-        return;
+        return failed(rt::LoadResString(&SGrabContentsUnreadable) + L"\n" +
+                      (why.empty() ? rt::LoadResString(&SGrabNoTrackListed) : why));
     }
     // The engine takes names in the system code page: a name it cannot hold exactly is refused before anything is
     // read, so that no grab stops half-way for it.
@@ -382,16 +426,13 @@ void TGrabForm::cxButton5Click()
         std::string ansi;
         if (!WideToAnsiExactly(track.fileName, ansi)) {
             cxProgressBar1.SetPosition(0);
-            ShowCenteredMessage(rt::LoadResString(&SGrabFailed) + L"\n\n" +
-                                    FillIn(rt::LoadResString(&SGrabNameRefused), {track.fileName}),
-                                ui::MsgDlgType::Error, ui::mbOK);
-            return;
+            return failed(FillIn(rt::LoadResString(&SGrabNameRefused), {track.fileName}));
         }
     }
-    Grab(planned, openFailure);
+    return Grab(planned, openFailure);
 }
 
-void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure)
+TGrabForm::Told TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure)
 {
     TsbActionList actions;
     if (sbCallBackEventer) {
@@ -414,10 +455,15 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
 
     // What ended the run: the side it carries words it.
     RaisedFailure raised;
-    FBurner->ClearCancel();  // a stop asked of an earlier grab does not stop this one
-    FCloseWhenStopped = false;
-    {
-        BusyScope busy(*this, /*grab*/ true);
+    // Asked to stop before the reading began (or the application to end): nothing is read.
+    if (ui::Application::Instance().Terminated())
+        FBurner->CancelBurn();
+    if (!FBurner->Cancel()) {
+        struct Grabbing {
+            bool& flag;
+            explicit Grabbing(bool& f) : flag(f) { flag = true; }
+            ~Grabbing() { flag = false; }
+        } grabbing{FGrabbing};
         for (std::int32_t i = 0; i < actions.Count(); ++i) {
             TsbActionItem* item = actions.Items(i);
             if (!item->Action)
@@ -426,10 +472,8 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
                 item->Action->RunAction(item);
             } catch (const EsbError& e) {
                 raised = {Utf8ToWide(e.what()), e.Side};
-            } catch (const std::exception& e) {
-                raised = {Utf8ToWide(e.what())};
             } catch (...) {
-                raised = {L"?"};
+                raised = {Utf8ToWide(ExceptionMessage(std::current_exception()))};
             }
         }
     }
@@ -448,56 +492,51 @@ void TGrabForm::Grab(const std::vector<PlannedTrack>& planned, const std::wstrin
         outcomes.push_back({track.TrackNumber, planned[static_cast<std::size_t>(i)].fileName, track.Grabbed,
                             track.Failure, track.Grabbed ? std::wstring() : TrackFailureReason(track)});
     }
-    const bool anySaved = std::any_of(outcomes.begin(), outcomes.end(), [](const TrackOutcome& t) { return t.saved; });
-    const GrabOutcomeTexts texts = LoadGrabOutcomeTexts();
-    const std::wstring outcome =
-        allGrabbed ? std::wstring()
-                   : GrabOutcomeText(texts, outcomes, cancelled, GrabEndedBy(texts, raised, openFailure));
-    // A window closed (or the application asked to end) during the grab closes once the grab has stopped. Only
-    // what the user would otherwise not know holds it up: the images saved before the stop, or a failure.
-    if (FCloseWhenStopped || ui::Application::Instance().Terminated()) {
-        FCloseWhenStopped = false;
-        if (!allGrabbed && (anySaved || anyFailed)) {
-            cxProgressBar1.SetPosition(0);
-            ShowHoldingQuit(outcome, anyFailed ? ui::MsgDlgType::Error : ui::MsgDlgType::Information);
-        }
-        if (MainForm && !ui::Application::Instance().Terminated())
-            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
-        return;
-    }
     if (allGrabbed) {
         cxProgressBar1.SetPosition(100);
-        ShowCenteredMessage(rt::LoadResString(&CVBStrings::SImageGrabbingFinished), ui::MsgDlgType::Information,
-                            ui::mbOK);
-        return;
+        return {rt::LoadResString(&CVBStrings::SImageGrabbingFinished), ui::MsgDlgType::Information};
     }
     // A grab that did not finish claims no progress. A stop the user asked for is no failure.
+    const bool anySaved = std::any_of(outcomes.begin(), outcomes.end(), [](const TrackOutcome& t) { return t.saved; });
+    const GrabOutcomeTexts texts = LoadGrabOutcomeTexts();
     cxProgressBar1.SetPosition(0);
-    ShowCenteredMessage(outcome, anyFailed || !cancelled ? ui::MsgDlgType::Error : ui::MsgDlgType::Information,
-                        ui::mbOK);
+    return {GrabOutcomeText(texts, outcomes, cancelled, GrabEndedBy(texts, raised, openFailure)),
+            anyFailed || !cancelled ? ui::MsgDlgType::Error : ui::MsgDlgType::Information, anySaved || anyFailed};
 }
 
-void TGrabForm::CancelGrab(bool thenCloseMainWindow)
+void TGrabForm::Stop(bool thenCloseMainWindow)
 {
-    if (!FGrabbing || !FBurner)
+    if (!Busy())
         return;
-    FBurner->CancelBurn();
-    FCloseWhenStopped = FCloseWhenStopped || thenCloseMainWindow;
+    if (FBurner)
+        FBurner->CancelBurn();
+    FCloseWhenFree = FCloseWhenFree || thenCloseMainWindow;
 }
 
 void TGrabForm::cxButton6Click()
 {
+    if (Busy())
+        return;
     if (MainForm)
         MainForm->CloseTab();
 }
 
 void TGrabForm::WriteProgressHandler(TObject*, std::int32_t APercent)
 {
+    // A report from another thread (a burn or erase thread) only posts the bar its new place.
+    if (!OnThreadOf(cxProgressBar1)) {
+        ::PostMessageW(cxProgressBar1.Handle(), PBM_SETPOS, static_cast<WPARAM>(ProgressPosition(APercent)), 0);
+        return;
+    }
     cxProgressBar1.SetPosition(ProgressPosition(APercent));
     HandleMessagesDuringGrab();
 }
 
-void TGrabForm::BufferStatusHandler(TObject*, std::int32_t) { HandleMessagesDuringGrab(); }
+void TGrabForm::BufferStatusHandler(TObject*, std::int32_t)
+{
+    if (OnThreadOf(*this))
+        HandleMessagesDuringGrab();
+}
 
 void TGrabForm::HandleMessagesDuringGrab()
 {
@@ -505,7 +544,7 @@ void TGrabForm::HandleMessagesDuringGrab()
     application.ProcessMessages();
     // The application was asked to end (the launcher's Exit, for one): the grab stops as for a closed window.
     if (application.Terminated())
-        CancelGrab();
+        Stop();
 }
 
 }  // namespace app

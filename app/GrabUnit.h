@@ -17,6 +17,7 @@
 #include "Form.h"
 #include "ImageButton.h"
 #include "Label.h"
+#include "MessageDialog.h"
 #include "ProgressBar.h"
 #include "SaveDialog.h"
 #include "sbBurner.h"
@@ -54,8 +55,8 @@ public:
     TsbBurner* Burner() const { return FBurner.get(); }
 
     // Prepares the page at every opening: a new device search (which chooses the first drive and reads its
-    // tracks), the personal folder and the file name "CVTrack1.iso". Earlier choices are not kept. While a
-    // search or a grab of the page runs, it leaves the page as it is.
+    // tracks), the personal folder and the file name "CVTrack1.iso". Earlier choices are not kept. While the page
+    // is busy, it leaves the page as it is.
     void formcreate();
 
     void cxButton1Click();  // Refresh: searches the drives again
@@ -67,15 +68,20 @@ public:
     void cxButton5Click();  // Start
     void cxButton6Click();  // Close
 
-    // True while Start reads tracks. The page cannot be left then: Close and the main window's back button rest,
-    // and Esc or closing the main window ask the grab to stop (CancelGrab) instead.
+    // True while one of the page's engine paths runs: the device search, the chosen drive's tracks being read, or
+    // Start from its first open to its box. The engine's reports and the search's wait handle pending messages
+    // meanwhile, so the page holds (Hold): nothing on it, the main window's back button or its start page runs.
+    bool Busy() const { return FHolds > 0; }
+    // True while Start reads tracks.
     bool Grabbing() const { return FGrabbing; }
-    // Asks the running grab to stop before its next track; with `thenCloseMainWindow` the main window closes once
-    // it has stopped. Without a running grab, does nothing.
-    void CancelGrab(bool thenCloseMainWindow = false);
+    // Asks what keeps the page busy to stop: a grab stops before its next track, and a Start that has not begun
+    // reading begins none; a search or a drive's tracks being read end as they would. With `thenCloseMainWindow`
+    // the main window closes once the page is free. When the page is not busy, does nothing.
+    void Stop(bool thenCloseMainWindow = false);
 
-    // The engine's progress during a grab; both keep the window alive by handling pending messages, and stop the
-    // grab before its next track once the application was asked to end.
+    // The engine's progress; both keep the window alive by handling pending messages on the windows' thread, and
+    // stop the grab before its next track once the application was asked to end. A report that arrives on another
+    // thread only moves the progress bar.
     void WriteProgressHandler(TObject* Sender, std::int32_t APercent);
     void BufferStatusHandler(TObject* Sender, std::int32_t ABufferStatusPercent);
     void ActionEvent(TObject*, const std::string&, TsbLogItemType) {}
@@ -84,20 +90,32 @@ protected:
     void CreateComponents() override;
 
 private:
-    class BusyScope;
+    class Hold;
+    // A box Start shows once the page is free; no text, no box.
+    struct Told {
+        std::wstring text;
+        ui::MsgDlgType type = ui::MsgDlgType::Information;
+        bool evenWhenClosing = false;  // what the user would not know otherwise: shown also when the window closes
+    };
+
     // The device behind the chosen line of the drive list, or null when no listed drive is chosen.
     TsbDeviceItem* ChosenDevice() const;
+    // The work of Refresh, of a drive chosen and of Start, each inside the page's hold.
+    void SearchDrives();
+    void ReadChosenDrive();
+    Told StartHeld();
     // Reads the planned tracks; says how it went: finished, or failed or cancelled with what failed and why and
     // which images were saved.
-    void Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure);
+    Told Grab(const std::vector<PlannedTrack>& planned, const std::wstring& openFailure);
+    // The page's inputs, its Close button, the main window's back button and its start page, all on or off; the
+    // drive list only while it lists drives.
+    void EnableInputs(bool enabled);
     void HandleMessagesDuringGrab();
 
     std::unique_ptr<TsbBurner> FBurner;
-    // True while a search or a grab of the page runs: its inputs are disabled then, and its handlers ignore what
-    // still reaches them.
-    bool FBusy = false;
+    int FHolds = 0;  // the page's holds, nested: busy while above 0
     bool FGrabbing = false;
-    bool FCloseWhenStopped = false;  // the main window was closed during the grab
+    bool FCloseWhenFree = false;     // the main window was closed while the page was busy
     bool FProgressAttached = false;  // the callback bridge's events point at this page
     std::wstring FTracksFailure;     // why the chosen drive's tracks could not be read, if they could not
 };

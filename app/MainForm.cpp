@@ -22,6 +22,10 @@ using ui::ControlArgs;
 // Header and button geometry at 96 pixels per inch, as the form is designed.
 constexpr int kHeaderHeight = 89;
 constexpr int kPageMargin = 10;
+// While the disc-to-ISO page is in one of its engine calls, the window's way back and its start page wait for it
+// (TGrabForm::Busy): a page opened or left meanwhile would run inside that call.
+bool PageBusy() { return GrabForm && GrabForm->Busy(); }
+
 // How near (at 96 pixels per inch) an edge dragged towards the work area's edge must come to snap onto it.
 constexpr int kSnapDistance = 10;
 
@@ -161,9 +165,10 @@ void TMainForm::SnapToWorkArea(WINDOWPOS& pos) const
 
 void TMainForm::FormCloseQuery(bool& canClose)
 {
-    // Closing while a disc is read stops the grab first; the page closes the window once the grab has stopped.
-    if (GrabForm && GrabForm->Grabbing()) {
-        GrabForm->CancelGrab(/*thenCloseMainWindow*/ true);
+    // Closing while the disc-to-ISO page is busy stops what it does first (a grab before its next track); the
+    // window closes once the page is free.
+    if (PageBusy()) {
+        GrabForm->Stop(/*thenCloseMainWindow*/ true);
         canClose = false;
     }
 }
@@ -183,9 +188,10 @@ void TMainForm::FormKeyPress(wchar_t& key)
 {
     if (key != 27)
         return;
-    // While a disc is read, Esc stops the grab and the page stays.
-    if (GrabForm && GrabForm->Grabbing()) {
-        GrabForm->CancelGrab();
+    // While the disc-to-ISO page is busy, Esc stops what it does (a grab before its next track) and the page
+    // stays.
+    if (PageBusy()) {
+        GrabForm->Stop();
         return;
     }
     if (CurrentTabIndex == -1)
@@ -196,6 +202,8 @@ void TMainForm::FormKeyPress(wchar_t& key)
 
 void TMainForm::dxtileUrlClick(const ht::TElement& Sender)
 {
+    if (PageBusy())
+        return;
     if (Sender.id() == L"1")
         AddDriveButtClick();
     else if (Sender.id() == L"2")
@@ -279,7 +287,11 @@ void TMainForm::CloseTab()
     PlayAndRelease();
 }
 
-void TMainForm::scButton1Click() { CloseTab(); }
+void TMainForm::scButton1Click()
+{
+    if (!PageBusy())
+        CloseTab();
+}
 
 void TMainForm::BuildTilePage()
 {

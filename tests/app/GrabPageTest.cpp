@@ -8,6 +8,7 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -689,6 +690,131 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
 }
 
+// Input that a user gives while one of the page's engine calls runs, delivered as real input at the first report of
+// the call in progress, so that it waits in the queue when the page's own progress handler handles messages.
+std::function<void()> g_inputAtReport;
+void AttachThePagesHandlerWithInput()
+{
+    sbCallBackEventer->OnWriteProgress = [](TObject* sender, std::int32_t percent) {
+        if (const auto input = std::exchange(g_inputAtReport, nullptr)) {
+            input();
+            tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0; }, 3000);
+        }
+        app::GrabForm->WriteProgressHandler(sender, percent);
+    };
+}
+
+// Clicks and keys that arrive while the drive opens (for Refresh, for a drive chosen, for Start) find the page
+// holding: no second search or open closes the drive under the first, no grab starts inside Start, the page is
+// neither left nor opened again. Esc and the window's close ask Start to begin no grab, and the close comes again
+// once the page is free.
+TEST_F(GrabPage, InputWhileTheDriveOpensRunsNothingOfThePage)
+{
+    enum Road { Refresh, DriveChosen, StartClicked };
+    const struct {
+        const char* what;
+        Road road;
+        std::function<void()> input;
+        std::wstring said;  // Start's box
+        int images;         // written by the road
+        bool closes = false;
+    } cases[] = {
+        {"Refresh clicked", Refresh, [] { tc::Click(app::GrabForm->cxButton1.Handle()); }, L"", 0},
+        {"Refresh clicked after a drive was chosen", DriveChosen,
+         [] { tc::Click(app::GrabForm->cxButton1.Handle()); }, L"", 0},
+        {"the back button clicked", Refresh, [] { tc::Click(app::MainForm->scButton1.Handle()); }, L"", 0},
+        {"Start clicked", StartClicked, [] { tc::Click(app::GrabForm->cxButton5.Handle()); }, L"Image grabbing finished.", 3},
+        {"Close clicked", StartClicked, [] { tc::Click(app::GrabForm->cxButton6.Handle()); }, L"Image grabbing finished.", 3},
+        {"Esc", StartClicked, [] { tc::SendKey(app::MainForm->Handle(), VK_ESCAPE); }, L"Image grabbing cancelled.", 0},
+        {"Alt+F4", StartClicked, [] { tc::SendChord(app::MainForm->Handle(), {VK_MENU, VK_F4}); }, L"", 0, true},
+    };
+    DescribeThreeTracks();
+    for (const auto& c : cases) {
+        app::TGrabForm& page = Open();
+        ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_CreateEx");
+        AttachThePagesHandlerWithInput();  // a grab attaches the page's own
+        g_inputAtReport = c.input;
+        std::wstring said;
+        if (c.road == Refresh)
+            page.cxButton1.Click();
+        else if (c.road == DriveChosen)
+            page.lvdevices2PropertiesChange();
+        else
+            said = Start(page);
+        MSG msg{};
+        EXPECT_EQ(::PeekMessageW(&msg, form->Handle(), WM_CLOSE, WM_CLOSE, PM_REMOVE) != FALSE, c.closes)
+            << c.what << ": a close asked meanwhile comes again once the page is free";
+        ui::Application::Instance().ProcessMessages();
+        ASSERT_FALSE(ui::Application::Instance().Terminated()) << c.what << ": nothing else closed the window";
+        EXPECT_FALSE(g_inputAtReport) << c.what << ": the drive's open reported";
+        EXPECT_EQ(said, c.said) << c.what;
+        EXPECT_EQ(app::CurrentTabIndex, 6) << c.what << ": the page stays";
+        EXPECT_EQ(page.lvdevices2.Text(), L"[R:] DVD-RW SIM, DVD-ROM") << c.what;
+        EXPECT_EQ(page.ComboBox2.Count(), 4) << c.what << ": the chosen drive's tracks are listed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2 + c.images) << c.what;
+        EXPECT_TRUE(page.cxButton5.Enabled() && page.cxButton6.Enabled() && form->scButton1.Enabled()) << c.what;
+        for (const char* image : {"CVTrack1.iso", "CVTrack2.iso", "CVTrack3.iso"})
+            fs::remove(folder / image);
+        ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
+    }
+}
+
+// A handler of the engine's reports that fails while Start opens the drive is the program's failure, not the
+// drive's: Start ends there with that error, reads nothing, and the drive is closed again.
+TEST_F(GrabPage, AHandlerFailingWhileStartOpensTheDriveEndsStartWithItsError)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_CreateEx");
+    const std::wstring said = Start(page);
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
+    EXPECT_EQ(said, L"Image grabbing failed.\n\nThe grab was stopped by an error:\nthe page failed");
+    EXPECT_EQ(page.Burner()->CdvdBurnerGrabber, nullptr);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing read";
+    EXPECT_EQ(Start(page), L"Image grabbing finished.");
+}
+
+// After a handler failed while a track's information was read, the window is kept alive until the read returns:
+// Close clicked then, and the tile of this page clicked should the start page show, run nothing (the page opened
+// again would free the track list being read).
+bool g_clickTheTile = false;
+void ClickTheTileOnceTheStartPageShows()
+{
+    ui::Application::Instance().ProcessMessages();
+    app::TMainForm& main = *app::MainForm;
+    if (!g_clickTheTile || !main.dxtile.Visible())
+        return;
+    g_clickTheTile = false;
+    const POINT tile = TileCentre(main, L"3");
+    tc::Click(main.dxtile.Handle(), tile.x, tile.y);
+    tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) != 0; }, 3000);
+    ui::Application::Instance().ProcessMessages();
+}
+
+TEST_F(GrabPage, CloseAndTheTileAfterAHandlerFailedDuringATrackReadRunNothing)
+{
+    DescribeThreeTracks();
+    app::TGrabForm& page = Open();
+    SetMessagePump(&ClickTheTileOnceTheStartPageShows);
+    g_clickTheTile = true;
+    g_inputAtReport = nullptr;
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) {
+        tc::Click(app::GrabForm->cxButton6.Handle());
+        tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) != 0; }, 3000);
+        throw std::runtime_error("the page failed");
+    };
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_GetTrackInformation");
+    page.cxButton1.Click();
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
+    SetMessagePump(nullptr);
+    ui::Application::Instance().ProcessMessages();
+    EXPECT_EQ(app::CurrentTabIndex, 6) << "the page stays";
+    EXPECT_TRUE(g_clickTheTile) << "the start page never showed";
+    EXPECT_EQ(page.ComboBox2.Count(), 1) << "only \"All tracks\"";
+    EXPECT_EQ(Start(page), L"Image grabbing failed.\n\nThe disc's contents could not be read.\nthe page failed");
+}
+
 // The text of the one message box the program shows within a while, answered with a click on OK (or the Enter key
 // when `screenshot` names a picture of the box to save first); empty when none.
 std::wstring AnswerBox(DWORD pid, const wchar_t* screenshot = nullptr)
@@ -723,13 +849,16 @@ HWND OpenGrabPageOf(HWND main, app::TMainForm& layout)
     return page;
 }
 
-// The page's two edits, the folder first.
-std::vector<HWND> FolderAndFileEdits(HWND page)
+// The page's controls of a class from the top down: its two edits (the folder first), its two lists (the drives
+// first).
+std::vector<HWND> FromTheTop(HWND page, const wchar_t* className)
 {
-    std::vector<HWND> edits = tc::FindChildren(page, L"Edit", nullptr, true);
-    std::sort(edits.begin(), edits.end(), [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
-    return edits;
+    std::vector<HWND> controls = tc::FindChildren(page, className, nullptr, true);
+    std::sort(controls.begin(), controls.end(),
+              [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
+    return controls;
 }
+std::vector<HWND> FolderAndFileEdits(HWND page) { return FromTheTop(page, L"Edit"); }
 
 // The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
 // A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
@@ -834,6 +963,60 @@ TEST_F(GrabPage, FromASecondProcessAFailedReadKeepsTheEarlierImageInEitherLangua
         EXPECT_TRUE(p.WaitExit(15000));
     }
     ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
+}
+
+// The program as its own process, on a drive slow to open whose open reports progress, after one grab (which left
+// the page's progress handlers attached, so the open's reports handle messages): Refresh clicked again while the
+// chosen drive opens does nothing, and the drive's tracks are listed. When the open begins is read from the
+// program's log.
+TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
+{
+    DescribeThreeTracks("opendelay = 1500\n");
+    const wchar_t* logKey = L"Software\\Zidedu Rededivu Software\\VidaZiveDizaviDizede";
+    const fs::path log = fs::path(tc::ShipDir()) / "cvvd2021.log";
+    fs::remove(log);
+    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, logKey, L"LogEnabled", REG_SZ, L"1", 2 * sizeof(wchar_t));
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_CreateEx");
+    tc::Process p;
+    const bool started = p.Start(tc::ShipDir() + L"cvvd2021.exe", L"");
+    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
+    HWND main = started ? tc::WaitWindow(L"TMainForm", nullptr, p.Id()) : nullptr;
+    ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, logKey, L"LogEnabled");  // read once, at the start
+    ASSERT_NE(main, nullptr);
+    HWND page = OpenGrabPageOf(main, *form);
+    ASSERT_NE(page, nullptr) << "the page lists the described drive";
+    ::SendMessageW(FolderAndFileEdits(page).front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
+    tc::Click(tc::FindChild(page, nullptr, L"&Start"));
+    EXPECT_EQ(AnswerBox(p.Id()), L"Image grabbing finished.");
+
+    // What the program logged since the grab: how often a drive began to open, whether one was open.
+    const std::size_t before = ReadAll(log).size();
+    const auto logged = [&](const std::string& line) {
+        const std::string since = ReadAll(log).substr(before);
+        std::size_t n = 0;
+        for (std::size_t at = since.find(line); at != std::string::npos; at = since.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    const std::string opening = "VeraDive_CdvdBurnerGrabber_Create (before create)";
+    const std::string opened = "VeraDive_CdvdBurnerGrabber_Create (after create)";
+    HWND refresh = tc::FindChild(page, nullptr, L"&Refresh");
+    ASSERT_NE(refresh, nullptr);
+    tc::Click(refresh);
+    ASSERT_TRUE(tc::WaitFor([&] { return logged(opening) == 1; }, 15000)) << "the search ended, the drive opens";
+    tc::Click(refresh);
+    // A Refresh run inside the open would open the drive again before this open returned.
+    ASSERT_TRUE(tc::WaitFor([&] { return logged(opened) > 0; }, 30000));
+    EXPECT_EQ(logged(opening), 1u) << "no second search and open inside the first";
+    EXPECT_TRUE(tc::WaitFor([&] { return ::IsWindowEnabled(refresh) != FALSE; }, 15000)) << "the page is free";
+    const std::vector<HWND> lists = FromTheTop(page, L"ComboBox");
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(::SendMessageW(lists[1], CB_GETCOUNT, 0, 0), 4) << "\"All tracks\" and the drive's three";
+    tc::SaveScreenshot(main, L"grab-page-after-refresh-clicked-twice");
+
+    ::PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(p.WaitExit(15000));
+    fs::remove(log);
 }
 
 TEST_F(GrabPage, DialogsSetTheFolderFileAndBaseName)
