@@ -432,20 +432,22 @@ TEST_F(GrabPage, ATargetThatCannotBeReplacedIsRefusedBeforeTheRead)
 }
 
 // Under a double-byte code page the second byte of a character may be a backslash (ソ is 0x83 0x5C, 表 is
-// 0x95 0x5C): images of such names, in a folder of such a name too, are written with the track's bytes.
+// 0x95 0x5C): images of such names, in a folder of such a name too, are written with the track's bytes. The folder
+// ソ is made only for the last image: a path cut at the backslash byte of ソフト.iso's first character would name
+// that folder, and must find nothing there.
 TEST_F(GrabPage, NamesWithABackslashAsTrailByteAreWrittenUnderCodePage932)
 {
     CV_REQUIRE_CODE_PAGE(932);
     DescribeThreeTracks();
     app::TGrabForm& page = Open();
     const fs::path sub = folder / L"\u30bd";
-    fs::create_directories(sub);
     const struct {
         fs::path folder;
         const wchar_t* name;
     } targets[] = {{folder, L"\u30bd\u30d5\u30c8.iso"}, {folder, L"\u8868.iso"}, {folder, L"a\u8868b.iso"},
                    {sub, L"\u8868.iso"}};
     for (const auto& t : targets) {
+        fs::create_directories(t.folder);
         page.edit5.SetText(t.folder.wstring());
         page.ComboBox2.SetItemIndex(2);
         page.edit6.SetText(t.name);
