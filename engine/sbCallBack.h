@@ -60,7 +60,8 @@ void RestoreHandlerFailure(std::exception_ptr Failure);
 // Runs on every report of the engine that arrives while a handler's failure is kept on the reporting thread: the
 // user interface's messages are handled there, since no handler does it any more. It may run the program's
 // handlers of those messages, and with them further engine calls (sbCallEngine sets the kept failure aside for
-// them). The Windows side installs the message pump (sbEngineCall.cpp); with none installed, nothing runs.
+// them). The program installs the binding's message pump at start-up (sbMessageHandling.h); with none installed,
+// nothing runs.
 using TsbKeepAlive = void (*)();
 void SetKeepAlive(TsbKeepAlive KeepAlive);
 

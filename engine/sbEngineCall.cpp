@@ -13,9 +13,6 @@ namespace {
 // Guarded engine calls running on this thread, the outermost first.
 thread_local int tCallDepth = 0;
 
-// While a handler's failure is kept, the engine's reports handle the user interface's messages in its place.
-[[maybe_unused]] const bool gKeepAliveInstalled = (SetKeepAlive(&sbProcessMessages), true);
-
 // Logs a handler's failure that goes no further; nothing may leave here, as destructors call it.
 void LogDropped(const std::exception_ptr& Failure, const char* Before, const char* Function, const char* After) noexcept
 {

@@ -274,6 +274,7 @@ TEST_F(Burner, AnEngineCallMadeWhileTheWindowIsKeptAliveHasItsOwnFailure)
         }
     };
     SetMessagePump(&PumpForTest);
+    SetKeepAlive(&sbProcessMessages);
     sbLastPercent = 0;
     std::string outer;
     try {
@@ -285,6 +286,7 @@ TEST_F(Burner, AnEngineCallMadeWhileTheWindowIsKeptAliveHasItsOwnFailure)
     } catch (const std::exception& e) {
         outer = e.what();
     }
+    SetKeepAlive(nullptr);
     SetMessagePump(nullptr);
     EXPECT_EQ(outer, "outer handler failed");
     EXPECT_EQ(inner, "inner handler failed");

@@ -660,6 +660,7 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
          }},
     };
     SetMessagePump(&CountingPump);
+    SetKeepAlive(&sbProcessMessages);
     for (const Case& c : cases) {
         grab.Eject = false;
         int calls = 0;
@@ -700,6 +701,7 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
         EXPECT_FALSE(TakeHandlerFailure()) << c.function;
     }
     SetEnvironmentVariableA("CVBURNER16_REPORT", "");
+    SetKeepAlive(nullptr);
     SetMessagePump(nullptr);
     burner.LoadAfter = false;
 }
