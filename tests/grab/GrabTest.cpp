@@ -9,6 +9,7 @@
 #include "sbDeviceFinder.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
+#include "sbMessageHandling.h"
 #include "sbText.h"
 #include "sbThread.h"
 #include "sbTocReader.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 using namespace enginetest;
 using Lines = std::vector<std::string>;
@@ -704,6 +706,37 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
     SetKeepAlive(nullptr);
     SetMessagePump(nullptr);
     burner.LoadAfter = false;
+}
+
+// A handler fails on the calling thread, then one more report arrives with a message posted to that thread's own
+// queue meanwhile: true when the report's keep-alive handled the message.
+bool KeepAliveHandledItsThreadsMessage()
+{
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    std::int64_t total = 100, done = 10;
+    sbLastPercent = 0;
+    EngineCallback(12, nullptr, &total, &done);
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    done = 20;
+    EngineCallback(12, nullptr, &total, &done);
+    const bool handled = !PeekMessageW(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE);
+    EXPECT_TRUE(TakeHandlerFailure());
+    return handled;
+}
+
+// The program's keep-alive handles messages on the thread that owns the windows only: on a worker (the device
+// search's, a burn or erase thread) it leaves the worker's queue alone, which holds none of the program's windows.
+TEST_F(GrabRoad, AfterAHandlerFailedOnlyTheWindowsThreadHandlesMessages)
+{
+    ui::Application::Instance().Initialize();
+    InstallApplicationMessageHandling();
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+    bool handledOnAWorker = true;
+    std::thread([&] { handledOnAWorker = KeepAliveHandledItsThreadsMessage(); }).join();
+    EXPECT_FALSE(handledOnAWorker);
+    EXPECT_TRUE(KeepAliveHandledItsThreadsMessage()) << "on the windows' thread";
+    RemoveApplicationMessageHandling();
 }
 
 // ---- Staged action ----
