@@ -11,7 +11,6 @@
 #pragma once
 
 #include <exception>
-#include <type_traits>
 
 // One guarded engine call on this thread, from before the call to after its failure was raised.
 class TsbEngineCallScope {
@@ -31,18 +30,14 @@ private:
     std::exception_ptr FOuter;
 };
 
+// Makes one engine call: call stores what the engine answers where the caller reads it (such as the engine
+// object's sbException), so that it is there also when a handler's failure is raised after the call.
 template <class Call>
-auto sbCallEngine(const char* Function, Call&& call) -> decltype(call())
+void sbCallEngine(const char* Function, Call&& call)
 {
     TsbEngineCallScope scope(Function);
-    if constexpr (std::is_void_v<decltype(call())>) {
-        call();
-        scope.Raise();
-    } else {
-        auto result = call();
-        scope.Raise();
-        return result;
-    }
+    call();
+    scope.Raise();
 }
 
 // For a call whose caller goes on whatever happens there (unlocking and closing a drive, the reload after an

@@ -1058,6 +1058,7 @@ TEST_F(GrabRun, ADriveThatIsNotReadyReadsNothing)
     EXPECT_EQ(raised[0], "VeraDive_CdvdBurnerGrabber_TestUnitReady() failed, exception 8, status 0, text "
                          "\"Medium not present\"");
     EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfRead}) << "the drive's failure";
+    EXPECT_FALSE(action.FinalSuccess());
     EXPECT_FALSE(sbGrabbing);
     EXPECT_FALSE(FileExists(out));
     EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}}));
