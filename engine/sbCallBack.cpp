@@ -102,7 +102,7 @@ void KeepHandlerFailure() noexcept
 
 }  // namespace
 
-std::exception_ptr TakeHandlerFailure()
+std::exception_ptr TakeHandlerFailure() noexcept
 {
     std::exception_ptr failure;
     if (std::exception_ptr* kept = std::exchange(tHandlerFailure, nullptr)) {
@@ -112,12 +112,9 @@ std::exception_ptr TakeHandlerFailure()
     return failure;
 }
 
-void RestoreHandlerFailure(std::exception_ptr Failure)
-{
-    delete std::exchange(tHandlerFailure, nullptr);
-    if (Failure)
-        tHandlerFailure = new std::exception_ptr(std::move(Failure));
-}
+std::exception_ptr* SetHandlerFailureAside() noexcept { return std::exchange(tHandlerFailure, nullptr); }
+
+void PutHandlerFailureBack(std::exception_ptr* Failure) noexcept { delete std::exchange(tHandlerFailure, Failure); }
 
 void SetKeepAlive(TsbKeepAlive KeepAlive) { gKeepAlive = KeepAlive; }
 

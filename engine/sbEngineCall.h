@@ -16,18 +16,21 @@
 class TsbEngineCallScope {
 public:
     explicit TsbEngineCallScope(const char* Function);
-    // A failure still kept (the call itself raised before Raise) is logged and dropped; an outer call's failure set
-    // aside is kept again.
+    // Keeps an outer call's failure set aside again. It runs also while an error of the call unwinds, so nothing
+    // here allocates or raises.
     ~TsbEngineCallScope();
     TsbEngineCallScope(const TsbEngineCallScope&) = delete;
     TsbEngineCallScope& operator=(const TsbEngineCallScope&) = delete;
 
     // Logs and raises what a handler raised during the call; without one, nothing.
     void Raise();
+    // For a call that ended by an error of its own: that error goes on, and what a handler raised meanwhile is
+    // logged and dropped.
+    void Drop() noexcept;
 
 private:
     const char* FFunction;
-    std::exception_ptr FOuter;
+    std::exception_ptr* FOuter = nullptr;  // the outer call's kept failure, owned while set aside
 };
 
 // Makes one engine call: call stores what the engine answers where the caller reads it (such as the engine
@@ -36,7 +39,12 @@ template <class Call>
 void sbCallEngine(const char* Function, Call&& call)
 {
     TsbEngineCallScope scope(Function);
-    call();
+    try {
+        call();
+    } catch (...) {
+        scope.Drop();
+        throw;
+    }
     scope.Raise();
 }
 
