@@ -75,15 +75,6 @@ namespace {
 thread_local std::exception_ptr* tHandlerFailure = nullptr;
 std::atomic<TsbKeepAlive> gKeepAlive{nullptr};
 
-// A report that no handler sees any more: the window is kept alive in its place.
-void KeepAliveAfterFailure()
-{
-    if (!tHandlerFailure)
-        return;
-    if (const TsbKeepAlive keepAlive = gKeepAlive.load())
-        keepAlive();
-}
-
 // Raises an event unless a handler of this thread already failed during the running engine call.
 template <class Raise>
 void RaiseEvent(Raise&& raise)
@@ -98,6 +89,21 @@ void KeepHandlerFailure() noexcept
 {
     if (!tHandlerFailure)
         tHandlerFailure = new (std::nothrow) std::exception_ptr(std::current_exception());
+}
+
+// A report that no handler sees any more: the window is kept alive in its place. It runs apart from the report's
+// own work, which follows whatever happens here; what the keep-alive raises is kept like a handler's failure (the
+// first one kept stays).
+void KeepAliveAfterFailure() noexcept
+{
+    if (!tHandlerFailure)
+        return;
+    try {
+        if (const TsbKeepAlive keepAlive = gKeepAlive.load())
+            keepAlive();
+    } catch (...) {
+        KeepHandlerFailure();
+    }
 }
 
 }  // namespace
@@ -286,9 +292,9 @@ void DeviceReported(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, con
 
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2)
 {
+    KeepAliveAfterFailure();
     // Nothing may unwind into the engine's frames: a failing handler is kept for the calling side.
     try {
-        KeepAliveAfterFailure();
         switch (Number) {
         case 0:
         case 1:
@@ -327,8 +333,8 @@ void VDCALL GrabberCallback(std::uint32_t, void*, void*, void*) {}
 
 std::int32_t VDCALL DuzeDeruCallback(std::int32_t Kind, std::int32_t Percent, void*)
 {
+    KeepAliveAfterFailure();
     try {
-        KeepAliveAfterFailure();
         if (Kind == 1)
             RaiseEvent([&](TsbCallBackEventer& e) { e.DoBufferStatus(Percent); });
     } catch (...) {

@@ -64,7 +64,8 @@ void PutHandlerFailureBack(std::exception_ptr* Failure) noexcept;
 // Runs on every report of the engine that arrives while a handler's failure is kept on the reporting thread: the
 // user interface's messages are handled there, since no handler does it any more. It may run the program's
 // handlers of those messages, and with them further engine calls (sbCallEngine sets the kept failure aside for
-// them). The program installs the binding's message pump at start-up (sbMessageHandling.h); with none installed,
+// them). The report's own work is done whatever the keep-alive does, and what it raises is kept like a handler's
+// failure. The program installs the binding's message pump at start-up (sbMessageHandling.h); with none installed,
 // nothing runs.
 using TsbKeepAlive = void (*)();
 void SetKeepAlive(TsbKeepAlive KeepAlive);
