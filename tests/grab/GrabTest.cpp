@@ -664,6 +664,8 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
     SetMessagePump(&CountingPump);
     SetKeepAlive(&sbProcessMessages);
     for (const Case& c : cases) {
+        burner.ShutDownGrabber();
+        const std::uint32_t openDrives = VeraDiveSim_OpenDrives();
         grab.Eject = false;
         int calls = 0;
         sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t) {
@@ -688,7 +690,8 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
             << c.function;
         EXPECT_EQ(tracks.Count(), 0) << c.function << ": no list read in part";
         if (std::string(c.function) == "VeraDive_CdvdBurnerGrabber_CreateEx") {
-            EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr) << "the drive opened meanwhile is closed again";
+            EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr);
+            EXPECT_EQ(VeraDiveSim_OpenDrives(), openDrives) << "the drive opened meanwhile is closed again";
         }
 
         // Nothing is left for the next call: it reports to the handler again and raises nothing.
