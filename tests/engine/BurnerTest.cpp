@@ -160,6 +160,7 @@ TEST_F(Burner, AFailedOpenNamesCreateUnderEveryTransportAndLeavesNoHandle)
             ADD_FAILURE() << "no error raised for " << c.engineFunction;
         } catch (const EsbError& e) {
             EXPECT_EQ(e.what(), want);
+            EXPECT_EQ(e.Side, gfRead) << "the drive's failure";
         }
         EXPECT_EQ(b.Message, want) << c.engineFunction;
         EXPECT_EQ(b.CdvdBurnerGrabber, nullptr);
