@@ -15,7 +15,7 @@
 #include "ProgramSteps.h"
 #include "StartupRules.h"
 #include "VDInstallUnit.h"
-#include "sbThread.h"
+#include "sbMessageHandling.h"
 #include "TrayUnit.h"
 
 namespace app {
@@ -88,8 +88,9 @@ int RunProgram(const std::wstring& commandLine)
     application.Initialize();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
-    // The engine binding's waits handle messages as the application's loop does (key preview, dialog keys).
-    SetMessagePump([] { ui::Application::Instance().ProcessMessages(); });
+    // The engine binding's waits, and its reports after a handler failed, handle messages as the application's loop
+    // does (key preview, dialog keys).
+    InstallApplicationMessageHandling();
     rt::Mark("application object");
 
     // In tray mode the launcher form is created first and so becomes the main form; the main window stays hidden.

@@ -133,7 +133,7 @@ void TsbBurner::PrepareGrabber()
         // The engine may have written to the handle before failing; a failed open leaves none.
         CdvdBurnerGrabber = nullptr;
         SetFailure("VeraDive_CdvdBurnerGrabber_Create");
-        throw EsbError(Message);
+        throw EsbError(Message, gfRead);
     }
     sbLog("VeraDive_CdvdBurnerGrabber_Create (after create): PortID:" + std::to_string(SCSIInfo.m__UCHAR__PortID) +
           ",BusID:" + std::to_string(SCSIInfo.m__UCHAR__BusID) + ",TargetID:" +

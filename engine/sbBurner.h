@@ -76,8 +76,10 @@ public:
     DAO_DISC_LAYOUT DAODISCLAYOUT{};
     TsbRedeZidiOptions RedeZidiOptions;
 
-    // Opens the drive named by TransportType, DeviceName and SCSIInfo, closing an open one first. On failure
-    // Message holds the failure text, it is logged, and EsbError carrying it is raised; the handle stays nil.
+    // Opens the drive named by TransportType, DeviceName and SCSIInfo, closing an open one first. When the engine
+    // refuses, Message holds the failure text, it is logged, and EsbError carrying it is raised as the drive's
+    // failure (gfRead); a handler of the engine's reports that fails meanwhile raises its own error instead, and a
+    // drive opened meanwhile is closed again. Either way the handle stays nil.
     void PrepareGrabber();
     // Unlocks and closes the open drive; without one, does nothing.
     void ShutDownGrabber();

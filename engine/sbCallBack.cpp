@@ -75,15 +75,6 @@ namespace {
 thread_local std::exception_ptr* tHandlerFailure = nullptr;
 std::atomic<TsbKeepAlive> gKeepAlive{nullptr};
 
-// A report that no handler sees any more: the window is kept alive in its place.
-void KeepAliveAfterFailure()
-{
-    if (!tHandlerFailure)
-        return;
-    if (const TsbKeepAlive keepAlive = gKeepAlive.load())
-        keepAlive();
-}
-
 // Raises an event unless a handler of this thread already failed during the running engine call.
 template <class Raise>
 void RaiseEvent(Raise&& raise)
@@ -100,9 +91,24 @@ void KeepHandlerFailure() noexcept
         tHandlerFailure = new (std::nothrow) std::exception_ptr(std::current_exception());
 }
 
+// A report that no handler sees any more: the window is kept alive in its place. It runs apart from the report's
+// own work, which follows whatever happens here; what the keep-alive raises is kept like a handler's failure (the
+// first one kept stays).
+void KeepAliveAfterFailure() noexcept
+{
+    if (!tHandlerFailure)
+        return;
+    try {
+        if (const TsbKeepAlive keepAlive = gKeepAlive.load())
+            keepAlive();
+    } catch (...) {
+        KeepHandlerFailure();
+    }
+}
+
 }  // namespace
 
-std::exception_ptr TakeHandlerFailure()
+std::exception_ptr TakeHandlerFailure() noexcept
 {
     std::exception_ptr failure;
     if (std::exception_ptr* kept = std::exchange(tHandlerFailure, nullptr)) {
@@ -112,12 +118,9 @@ std::exception_ptr TakeHandlerFailure()
     return failure;
 }
 
-void RestoreHandlerFailure(std::exception_ptr Failure)
-{
-    delete std::exchange(tHandlerFailure, nullptr);
-    if (Failure)
-        tHandlerFailure = new std::exception_ptr(std::move(Failure));
-}
+std::exception_ptr* SetHandlerFailureAside() noexcept { return std::exchange(tHandlerFailure, nullptr); }
+
+void PutHandlerFailureBack(std::exception_ptr* Failure) noexcept { delete std::exchange(tHandlerFailure, Failure); }
 
 void SetKeepAlive(TsbKeepAlive KeepAlive) { gKeepAlive = KeepAlive; }
 
@@ -289,9 +292,9 @@ void DeviceReported(TsbDeviceList* List, const SCSI_DEVICE_ADDRESS* Address, con
 
 void VDCALL EngineCallback(std::uint32_t Number, void* Context, void* Param1, void* Param2)
 {
+    KeepAliveAfterFailure();
     // Nothing may unwind into the engine's frames: a failing handler is kept for the calling side.
     try {
-        KeepAliveAfterFailure();
         switch (Number) {
         case 0:
         case 1:
@@ -330,8 +333,8 @@ void VDCALL GrabberCallback(std::uint32_t, void*, void*, void*) {}
 
 std::int32_t VDCALL DuzeDeruCallback(std::int32_t Kind, std::int32_t Percent, void*)
 {
+    KeepAliveAfterFailure();
     try {
-        KeepAliveAfterFailure();
         if (Kind == 1)
             RaiseEvent([&](TsbCallBackEventer& e) { e.DoBufferStatus(Percent); });
     } catch (...) {

@@ -53,14 +53,20 @@ extern TsbDeviceReport sbDeviceReport;
 
 // What a handler raised inside a callback on this thread since the last call, or null; taking it forgets it.
 // Whoever makes an engine call that reports through the callbacks takes it after the call and raises it.
-std::exception_ptr TakeHandlerFailure();
-// Keeps Failure for this thread again (an outer engine call's failure, set aside during an inner call).
-void RestoreHandlerFailure(std::exception_ptr Failure);
+std::exception_ptr TakeHandlerFailure() noexcept;
+// For an engine call made while an outer call's failure is kept (sbCallEngine): SetHandlerFailureAside hands over
+// the kept failure's heap slot as it is (null when none is kept) and keeps nothing; PutHandlerFailureBack keeps that
+// slot again once the inner call is over, freeing what is still kept then. Neither allocates nor raises, as putting
+// back also runs while an error of the inner call unwinds.
+std::exception_ptr* SetHandlerFailureAside() noexcept;
+void PutHandlerFailureBack(std::exception_ptr* Failure) noexcept;
 
 // Runs on every report of the engine that arrives while a handler's failure is kept on the reporting thread: the
 // user interface's messages are handled there, since no handler does it any more. It may run the program's
 // handlers of those messages, and with them further engine calls (sbCallEngine sets the kept failure aside for
-// them). The Windows side installs the message pump (sbEngineCall.cpp); with none installed, nothing runs.
+// them). The report's own work is done whatever the keep-alive does, and what it raises is kept like a handler's
+// failure. The program installs the binding's message pump at start-up (sbMessageHandling.h); with none installed,
+// nothing runs.
 using TsbKeepAlive = void (*)();
 void SetKeepAlive(TsbKeepAlive KeepAlive);
 

@@ -147,14 +147,6 @@ std::string Sb(int Id) { return LoadSbString(Id); }
 #define SB_STD(b) (b).CdvdBurnerGrabber, (b).ExceptionText.data(), EXCEPTION_TEXT_SIZE, (b).SystemErrorPtr(), \
                   &(b).CDBFailureInformation
 
-// One engine call: its result goes to the burner's sbException; a handler of the engine's reports that fails
-// meanwhile is raised once the call has returned.
-template <class Call>
-void CallEngine(TsbBurner& B, const char* Function, Call&& call)
-{
-    sbCallEngine(Function, [&] { B.sbException = call(); });
-}
-
 std::string ExecutablePath()
 {
     char path[MAX_PATH + 1] = {};
@@ -215,15 +207,16 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sTestUnitReady:
         Progress(b, Sb(SB_STR_TESTING_UNIT_READY));
         sbLog("VeraDive_CdvdBurnerGrabber_TestUnitReady");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_TestUnitReady",
-                   [&] { return VeraDive_CdvdBurnerGrabber_TestUnitReady(SB_STD(b)); });
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_TestUnitReady",
+                     [&] { b.sbException = VeraDive_CdvdBurnerGrabber_TestUnitReady(SB_STD(b)); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_TestUnitReady", true);
         break;
     case sProbeSupportedWriteModes: {
         BOOLEAN_ tao = 0, sao = 0, daoPQ = 0, daoRaw = 0;
         sbLog("VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes", [&] {
-            return VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(SB_STD(b), &tao, &sao, &daoPQ, &daoRaw);
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes", [&] {
+            b.sbException =
+                VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes(SB_STD(b), &tao, &sao, &daoPQ, &daoRaw);
         });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_ProbeSupportedWriteModes", true);
         Result(b, FormatText("Track-At-Once: %s, Session-At-Once: %s, Disc-At-Once PQ: %s, Disc-At-Once raw P-W: %s",
@@ -234,8 +227,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
         Progress(b, Sb(SB_STR_GETTING_BUP));
         BOOLEAN_ enabled = 0, supported = 0;
         sbLog("VeraDive_CdvdBurnerGrabber_GetBUP");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetBUP",
-                   [&] { return VeraDive_CdvdBurnerGrabber_GetBUP(SB_STD(b), &enabled, &supported); });
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_GetBUP",
+                     [&] { b.sbException = VeraDive_CdvdBurnerGrabber_GetBUP(SB_STD(b), &enabled, &supported); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetBUP", true);
         FBUPEnabled = enabled != 0;
         FBUPSupported = supported != 0;
@@ -248,24 +241,24 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_ENABLING_BUP));
         sbLog("VeraDive_CdvdBurnerGrabber_SetBUP");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetBUP",
-                   [&] { return VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1); });
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_SetBUP",
+                     [&] { b.sbException = VeraDive_CdvdBurnerGrabber_SetBUP(SB_STD(b), 1); });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_SetBUP", true);
         break;
     case sSetSpeed:
         Progress(b, Sb(SB_STR_SETTING_SPEEDS));
         sbLog("VeraDive_CdvdBurnerGrabber_SetSpeeds");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SetSpeeds", [&] {
-            return VeraDive_CdvdBurnerGrabber_SetSpeeds(SB_STD(b), 65535, b.BurnOptions.SpeedInSize);
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_SetSpeeds", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_SetSpeeds(SB_STD(b), 65535, b.BurnOptions.SpeedInSize);
         });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_SetSpeeds", false);
         break;
     case sGetSpeed: {
         Progress(b, Sb(SB_STR_GETTING_SPEEDS));
         sbLog("VeraDive_CdvdBurnerGrabber_GetSpeeds");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetSpeeds", [&] {
-            return VeraDive_CdvdBurnerGrabber_GetSpeeds(SB_STD(b), &FCurrentReadSpeed, &FMaximumReadSpeed,
-                                                        &FCurrentWriteSpeed, &FMaximumWriteSpeed);
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_GetSpeeds", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_GetSpeeds(SB_STD(b), &FCurrentReadSpeed, &FMaximumReadSpeed,
+                                                                 &FCurrentWriteSpeed, &FMaximumWriteSpeed);
         });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetSpeeds", true);
         sbLog("VeraDive_CdvdBurnerGrabber_GetSpeeds: CurrentReadSpeed: " + std::to_string(FCurrentReadSpeed) + "," +
@@ -281,9 +274,9 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sGetTrackInfo: {
         Progress(b, Sb(SB_STR_GETTING_TRACK_INFO));
         sbLog("VeraDive_CdvdBurnerGrabber_GetTrackInformation: (for TRACK_NUMBER_INVISIBLE)");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", [&] {
-            return VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE,
-                                                                  &FTrackInformation);
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_GetTrackInformation", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_GetTrackInformation(SB_STD(b), TRACK_NUMBER_INVISIBLE,
+                                                                           &FTrackInformation);
         });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetTrackInformation", false);
         const ::TRACK_INFORMATION t = FTrackInformation;
@@ -295,8 +288,9 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
     case sGetDiscInfo: {
         Progress(b, Sb(SB_STR_GETTING_DISC_INFO));
         sbLog("VeraDive_CdvdBurnerGrabber_GetDiscInformation");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_GetDiscInformation",
-                   [&] { return VeraDive_CdvdBurnerGrabber_GetDiscInformation(SB_STD(b), &FDiscInformation); });
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_GetDiscInformation", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_GetDiscInformation(SB_STD(b), &FDiscInformation);
+        });
         Succeeded(b, "VeraDive_CdvdBurnerGrabber_GetDiscInformation", true);
         const ::DISC_INFORMATION d = FDiscInformation;
         Result(b, FormatText("Disc erasable: %s, Disc status: 0x%02X, Last session status: 0x%02X, Disc type: %d",
@@ -311,20 +305,19 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
         Progress(b, Sb(SB_STR_BUILDING_ISO));
         if (b.FileSystem.EnabledEIT && !b.FileSystem.BootImage.empty()) {
             sbLog("VeraDive_ISO9660JolietFileTree_SetBootImage: BootImage: " + AnsiToUtf8(b.FileSystem.BootImage));
-            CallEngine(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", [&] {
-                return VeraDive_ISO9660JolietFileTree_SetBootImage(tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0,
-                                                                   b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
-                                                                   b.SystemErrorPtr());
+            sbCallEngine("VeraDive_ISO9660JolietFileTree_SetBootImage", [&] {
+                b.sbException = VeraDive_ISO9660JolietFileTree_SetBootImage(
+                    tree, b.FileSystem.BootImage.c_str(), 6, 2, 1, 0, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
+                    b.SystemErrorPtr());
             });
             Succeeded(b, "VeraDive_ISO9660JolietFileTree_SetBootImage", true, gfOther);
         }
         sbLog("VeraDive_ISO9660JolietFileTree_BuildImage");
         const std::string exe = ExecutablePath();
-        CallEngine(b, "VeraDive_ISO9660JolietFileTree_BuildImage", [&] {
-            return VeraDive_ISO9660JolietFileTree_BuildImage(tree, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE,
-                                                             b.SystemErrorPtr(),
-                                                             FTrackInformation.m__LONG__NextWritableAddress, 0, 1,
-                                                             b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
+        sbCallEngine("VeraDive_ISO9660JolietFileTree_BuildImage", [&] {
+            b.sbException = VeraDive_ISO9660JolietFileTree_BuildImage(
+                tree, b.ExceptionText.data(), EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(),
+                FTrackInformation.m__LONG__NextWritableAddress, 0, 1, b.DiscLabel.c_str(), exe.c_str(), exe.c_str());
         });
         Succeeded(b, "VeraDive_ISO9660FileTree_BuildImage", true, gfOther);
         std::uint32_t high = 0;
@@ -340,8 +333,8 @@ void TsbStagedAction::RunStage(TsbStage Stage, TsbBurner& b)
             break;
         Progress(b, Sb(SB_STR_SENDING_OPC));
         sbLog("VeraDive_CdvdBurnerGrabber_SendOPC");
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_SendOPC",
-                   [&] { return VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b)); });
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_SendOPC",
+                     [&] { b.sbException = VeraDive_CdvdBurnerGrabber_SendOPC(SB_STD(b)); });
         break;
     case sVerify:
         break;
@@ -520,17 +513,6 @@ void TsbGrabAction::TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const 
     Track.SystemError = SystemError;
 }
 
-template <class Call>
-void TsbGrabAction::CallEngine(const char* Function, Call&& call)
-{
-    try {
-        ::CallEngine(Burner(), Function, call);
-    } catch (...) {
-        FFinalSuccess = false;
-        throw;
-    }
-}
-
 void TsbGrabAction::RunAction(TsbActionItem* ASender)
 {
     for (std::int32_t i = 0; i < FGrabTrackList->Count(); ++i) {
@@ -540,23 +522,30 @@ void TsbGrabAction::RunAction(TsbActionItem* ASender)
         track.SystemError = 0;
         track.Failure = gfNone;
     }
-    TsbStagedAction::RunAction(ASender);
     FFinalSuccess = true;
-    sbGrabbing = true;
-    VeraDive_SetFastReadTOC(1);
-    VeraDive_GetFastReadTOC();
-    const std::int32_t count = FGrabTrackList->Count();
-    for (std::int32_t i = 0; i < count; ++i) {
-        // Before any file of the track is made, so that a cancelled run leaves none behind.
-        if (Burner().Cancel()) {
-            DoActionEvent("Grabbing canceled!", litWarning);
-            break;
+    // A run that raises is not finally successful, whatever raised: the drive, a handler of the engine's reports
+    // during a read, the eject or an audio compression.
+    try {
+        TsbStagedAction::RunAction(ASender);
+        sbGrabbing = true;
+        VeraDive_SetFastReadTOC(1);
+        VeraDive_GetFastReadTOC();
+        const std::int32_t count = FGrabTrackList->Count();
+        for (std::int32_t i = 0; i < count; ++i) {
+            // Before any file of the track is made, so that a cancelled run leaves none behind.
+            if (Burner().Cancel()) {
+                DoActionEvent("Grabbing canceled!", litWarning);
+                break;
+            }
+            GrabTrack(*FGrabTrackList->Items(i));
         }
-        GrabTrack(*FGrabTrackList->Items(i));
+        DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
+        if (Eject)
+            EjectDisc();
+    } catch (...) {
+        FFinalSuccess = false;
+        throw;
     }
-    DoActionEvent(Sb(SB_STR_GRABBING_COMPLETE), litInfo);
-    if (Eject)
-        EjectDisc();
 }
 
 void TsbGrabAction::GrabTrack(TsbGrabTrack& Track)
@@ -604,9 +593,9 @@ bool TsbGrabAction::ReadTrack(TsbGrabTrack& Track, const std::string& Output)
     const std::string number = std::to_string(Track.TrackNumber);
     sbLog("VeraDive_CdvdBurnerGrabber_GrabTrack: Track #" + number + ", Output file: " + AnsiToUtf8(Track.FileName));
     DoActionEvent("Grabbing Track # " + number, litInfo);
-    CallEngine("VeraDive_CdvdBurnerGrabber_GrabTrack", [&] {
-        return VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(Track.TrackNumber & 0xFF),
-                                                    Output.c_str(), 1, 1, 0, 1);
+    sbCallEngine("VeraDive_CdvdBurnerGrabber_GrabTrack", [&] {
+        b.sbException = VeraDive_CdvdBurnerGrabber_GrabTrack(SB_STD(b), static_cast<UCHAR_>(Track.TrackNumber & 0xFF),
+                                                             Output.c_str(), 1, 1, 0, 1);
     });
     if (b.sbException == EN_SUCCESS)
         return true;
@@ -622,9 +611,9 @@ void TsbGrabAction::CompressTrack(TsbGrabTrack& Track, WaveFile& Wave, const Sta
         sbCallBackEventer->DoBufferStatus(0);
     sbLog("VeraDive_DuzeDeru_UncompressedFileCompress: " + AnsiToUtf8(Wave.Name()) + " -> " +
           AnsiToUtf8(Track.FileName) + " with compression: " + std::to_string(b.CompressOptions));
-    CallEngine("VeraDive_DuzeDeru_UncompressedFileCompress", [&] {
-        return VeraDive_DuzeDeru_UncompressedFileCompress(Wave.Name().c_str(), Staged.Path().c_str(), 176400,
-                                                          DuzeDeruCallback, this, b.CompressOptions);
+    sbCallEngine("VeraDive_DuzeDeru_UncompressedFileCompress", [&] {
+        b.sbException = VeraDive_DuzeDeru_UncompressedFileCompress(Wave.Name().c_str(), Staged.Path().c_str(), 176400,
+                                                                   DuzeDeruCallback, this, b.CompressOptions);
     });
     Wave.Remove();
     if (b.sbException == EN_SUCCESS)
@@ -752,7 +741,7 @@ void TsbBurnThread::WriteDisc(TsbBurner& b)
     // Makes the mode's engine call and keeps its result; a failure ends the mode with its text in Message and the
     // log. A handler that fails during the call is raised once it has returned.
     const auto kept = [&](auto&& write) {
-        CallEngine(b, call.function, write);
+        sbCallEngine(call.function, [&] { b.sbException = write(); });
         if (b.sbException == EN_SUCCESS)
             return true;
         b.SetFailure(call.failure);
@@ -861,9 +850,10 @@ void TsbBurnThread::WriteImageFile(TsbBurner& b)
         v.IoTransferSizeInUCHARs = std::min(v.CurrentUnstoredSizeInUCHARs, ImageBlockSize);
         const auto size = static_cast<std::uint32_t>(v.IoTransferSizeInUCHARs);
         sbLog("VeraDive_ISO9660JolietFileTree_Read");
-        CallEngine(b, "VeraDive_ISO9660JolietFileTree_Read", [&] {
-            return VeraDive_ISO9660JolietFileTree_Read(b.ISO9660JolietFileTree, b.ExceptionText.data(),
-                                                       EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(), size, buffer.data());
+        sbCallEngine("VeraDive_ISO9660JolietFileTree_Read", [&] {
+            b.sbException = VeraDive_ISO9660JolietFileTree_Read(b.ISO9660JolietFileTree, b.ExceptionText.data(),
+                                                                EXCEPTION_TEXT_SIZE, b.SystemErrorPtr(), size,
+                                                                buffer.data());
         });
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs(kBurnModes[bmImageFile].failure);
@@ -890,9 +880,9 @@ void TsbEraseThread::Execute()
         const bool full = b.EraseOptions.IsFull;
         sbLog(std::string("VeraDive_CdvdBurnerGrabber_Blank: EraseType: ") +
               (full ? "ERASE_TYPE_BLANK_DISC_FULL" : "ERASE_TYPE_BLANK_DISC_FAST"));
-        CallEngine(b, "VeraDive_CdvdBurnerGrabber_Blank", [&] {
-            return VeraDive_CdvdBurnerGrabber_Blank(SB_STD(b),
-                                                    full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
+        sbCallEngine("VeraDive_CdvdBurnerGrabber_Blank", [&] {
+            b.sbException = VeraDive_CdvdBurnerGrabber_Blank(
+                SB_STD(b), full ? ERASE_TYPE_BLANK_DISC_FULL : ERASE_TYPE_BLANK_DISC_FAST);
         });
         if (b.sbException != EN_SUCCESS) {
             b.SetFailureAs("VeraDive_CdvdBurnerGrabber_Blank");

@@ -134,7 +134,7 @@ public:
     // file of that name left as it was, and the next one is read; a failed audio compression raises, and so does a
     // handler of the engine's progress reports that failed during a read (with its own error, once the read has
     // returned). What a track's failure stands for (the drive, the file or neither that can be told) is on the
-    // track and on an EsbError raised for it.
+    // track and on an EsbError raised for it. A run that raises is not finally successful.
     void RunAction(TsbActionItem* ASender) override;
 
 private:
@@ -155,10 +155,6 @@ private:
     void CompressTrack(TsbGrabTrack& Track, WaveFile& Wave, const StagedImage& Staged);
     // The staged image takes the track's name; false when the system refuses.
     bool CommitTrack(TsbGrabTrack& Track, StagedImage& Staged);
-    // Calls the engine through the guard of its callbacks, keeping the result as the burner's last; a handler
-    // that failed during the call fails the run and is raised.
-    template <class Call>
-    void CallEngine(const char* Function, Call&& call);
     // Records a failure of the track; the first one stays, as what ended the track.
     void TrackFailed(TsbGrabTrack& Track, TsbGrabFailure Side, const std::string& Text, std::uint32_t SystemError);
 

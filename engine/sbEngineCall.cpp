@@ -6,17 +6,14 @@
 
 #include <exception>
 #include <string>
-#include <utility>
 
 namespace {
 
 // Guarded engine calls running on this thread, the outermost first.
 thread_local int tCallDepth = 0;
 
-// While a handler's failure is kept, the engine's reports handle the user interface's messages in its place.
-[[maybe_unused]] const bool gKeepAliveInstalled = (SetKeepAlive(&sbProcessMessages), true);
-
-// Logs a handler's failure that goes no further; nothing may leave here, as destructors call it.
+// Logs a handler's failure that goes no further; nothing may leave here, as it also runs while the call's own error
+// is on its way.
 void LogDropped(const std::exception_ptr& Failure, const char* Before, const char* Function, const char* After) noexcept
 {
     try {
@@ -35,7 +32,7 @@ TsbEngineCallScope::TsbEngineCallScope(const char* Function) : FFunction(Functio
         if (const std::exception_ptr left = TakeHandlerFailure())
             LogDropped(left, "before ", Function, " and was dropped");
     } else {
-        FOuter = TakeHandlerFailure();
+        FOuter = SetHandlerFailureAside();
     }
     ++tCallDepth;
 }
@@ -43,11 +40,13 @@ TsbEngineCallScope::TsbEngineCallScope(const char* Function) : FFunction(Functio
 TsbEngineCallScope::~TsbEngineCallScope()
 {
     --tCallDepth;
-    // Left only when the call ended by an error of its own before Raise: that error goes on, this one is logged.
+    PutHandlerFailureBack(FOuter);
+}
+
+void TsbEngineCallScope::Drop() noexcept
+{
     if (const std::exception_ptr left = TakeHandlerFailure())
         LogDropped(left, "during ", FFunction, ", which ended by another error");
-    if (FOuter)
-        RestoreHandlerFailure(std::move(FOuter));
 }
 
 void TsbEngineCallScope::Raise()

@@ -11,38 +11,41 @@
 #pragma once
 
 #include <exception>
-#include <type_traits>
 
 // One guarded engine call on this thread, from before the call to after its failure was raised.
 class TsbEngineCallScope {
 public:
     explicit TsbEngineCallScope(const char* Function);
-    // A failure still kept (the call itself raised before Raise) is logged and dropped; an outer call's failure set
-    // aside is kept again.
+    // Keeps an outer call's failure set aside again. It runs also while an error of the call unwinds, so nothing
+    // here allocates or raises.
     ~TsbEngineCallScope();
     TsbEngineCallScope(const TsbEngineCallScope&) = delete;
     TsbEngineCallScope& operator=(const TsbEngineCallScope&) = delete;
 
     // Logs and raises what a handler raised during the call; without one, nothing.
     void Raise();
+    // For a call that ended by an error of its own: that error goes on, and what a handler raised meanwhile is
+    // logged and dropped.
+    void Drop() noexcept;
 
 private:
     const char* FFunction;
-    std::exception_ptr FOuter;
+    std::exception_ptr* FOuter = nullptr;  // the outer call's kept failure, owned while set aside
 };
 
+// Makes one engine call: call stores what the engine answers where the caller reads it (such as the engine
+// object's sbException), so that it is there also when a handler's failure is raised after the call.
 template <class Call>
-auto sbCallEngine(const char* Function, Call&& call) -> decltype(call())
+void sbCallEngine(const char* Function, Call&& call)
 {
     TsbEngineCallScope scope(Function);
-    if constexpr (std::is_void_v<decltype(call())>) {
+    try {
         call();
-        scope.Raise();
-    } else {
-        auto result = call();
-        scope.Raise();
-        return result;
+    } catch (...) {
+        scope.Drop();
+        throw;
     }
+    scope.Raise();
 }
 
 // For a call whose caller goes on whatever happens there (unlocking and closing a drive, the reload after an

@@ -9,6 +9,10 @@ wine_env_prefix() {  # $1: folder for the new prefix (must not exist or be empty
     wineboot -i >/dev/null 2>&1 || { echo "wine-env: wineboot failed" >&2; return 1; }
     # Xvfb has no window manager: let Wine draw the window frames itself.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    # A program that crashes ends at once, the debugger printing where to its console, instead of waiting in the
+    # debugger's crash dialog on the virtual display until the test's time runs out.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+        { echo "wine-env: cannot turn the crash dialog off" >&2; return 1; }
     # Wine links the user's Documents, Desktop and the like to the home folder; here they are folders of the
     # prefix, so whatever the program saves there stays inside it.
     local link

@@ -1,5 +1,5 @@
 // Exports of the stand-in engine that the engine library itself does not have. Only tests call them; README.md
-// ("File trees") describes them.
+// describes them ("What is simulated", "File trees").
 #pragma once
 
 #include "VeraDive.h"
@@ -14,3 +14,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_CreateFro
 // program paths and the boot image SetBootImage kept, separated by "|" (empty before the first build).
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_LastBuild(VERADIVE_HANDLE tree, char* text,
                                                                                 std::uint32_t size);
+
+// How many drives are open in this process: opened by Create, CreateEx or CreateExEx and not yet closed by
+// VeraDive_Destroy. A test sees by it that a drive was left open.
+VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpenDrives();

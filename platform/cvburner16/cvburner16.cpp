@@ -406,6 +406,17 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_Destroy(VERADIVE_HANDLE* handle)
     });
 }
 
+VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpenDrives()
+{
+    try {
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        return static_cast<std::uint32_t>(e.handles.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
 VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDive_CdvdBurnerGrabber_Release(VD_STD_ARGS)
 {
     const char* fn = __func__;

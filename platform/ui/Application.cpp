@@ -28,6 +28,7 @@ void Application::Initialize()
 {
     if (handle_)
         return;
+    windowsThread_ = ::GetCurrentThreadId();
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
                                               ICC_LISTVIEW_CLASSES | ICC_USEREX_CLASSES};
     ::InitCommonControlsEx(&icc);
@@ -143,6 +144,13 @@ void Application::DropRestOfDoubleClick()
 
 void Application::ProcessMessages()
 {
+    // Reports of the engine arrive on its callers' threads too (the device search's workers, the burn and erase
+    // threads), and the handlers they reach may land here. On such a thread this would pump a queue that holds none
+    // of the program's windows, and touch the application's state (its termination, the double-click rest) from a
+    // thread that does not own it. Before Initialize no thread owns the windows: the caller's queue is handled.
+    const DWORD windowsThread = windowsThread_;
+    if (windowsThread != 0 && windowsThread != ::GetCurrentThreadId())
+        return;
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (!HandleMessage(msg)) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 
@@ -17,6 +18,7 @@ class Application {
 public:
     static Application& Instance();
 
+    // Creates the application window; the calling thread becomes the one that owns the program's windows.
     void Initialize();
     void SetMainFormOnTaskBar(bool value) { mainFormOnTaskBar_ = value; }
     bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
@@ -42,7 +44,8 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Handles the messages waiting in the queue and returns.
+    // Handles the messages waiting in the queue of the thread that owns the windows and returns; on any other thread
+    // it does nothing.
     void ProcessMessages();
     // Handles one message; false when it was WM_QUIT (it is then posted again for the outer loop).
     bool HandleMessage(MSG& msg);
@@ -57,6 +60,7 @@ private:
     static LRESULT CALLBACK AppWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     HWND handle_ = nullptr;
+    std::atomic<DWORD> windowsThread_{0};  // 0 until Initialize
     Form* mainForm_ = nullptr;
     std::wstring title_;
     LOGFONTW defaultFont_{};

@@ -22,6 +22,7 @@
 #include "TestClient.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
+#include "sbMessageHandling.h"
 #include "sbThread.h"
 
 namespace {
@@ -561,8 +562,9 @@ TEST_F(GrabPage, AFailedProgressHandlerLeavesTheWindowAliveUntilTheReadReturns)
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring probe = (fs::path(self).parent_path() / L"window_probe.exe").wstring();
-    // The program's own message handling for the binding's waits, as at its start (key preview, dialog keys).
-    SetMessagePump([] { ui::Application::Instance().ProcessMessages(); });
+    // The program's own message handling for the binding's waits and its keep-alive, as at its start (key preview,
+    // dialog keys).
+    InstallApplicationMessageHandling();
     for (const wchar_t* action : {L"esc", L"close"}) {
         const std::wstring what(action);
         app::TGrabForm& page = Open();
@@ -605,7 +607,7 @@ TEST_F(GrabPage, AFailedProgressHandlerLeavesTheWindowAliveUntilTheReadReturns)
             << what << ": the close asked during the grab comes again once it has stopped";
         EXPECT_EQ(app::CurrentTabIndex, 6) << what;
     }
-    SetMessagePump(nullptr);
+    RemoveApplicationMessageHandling();
 }
 
 bool g_heldDuringGrab = false;

@@ -160,6 +160,7 @@ TEST_F(Burner, AFailedOpenNamesCreateUnderEveryTransportAndLeavesNoHandle)
             ADD_FAILURE() << "no error raised for " << c.engineFunction;
         } catch (const EsbError& e) {
             EXPECT_EQ(e.what(), want);
+            EXPECT_EQ(e.Side, gfRead) << "the drive's failure";
         }
         EXPECT_EQ(b.Message, want) << c.engineFunction;
         EXPECT_EQ(b.CdvdBurnerGrabber, nullptr);
@@ -245,9 +246,21 @@ void PumpForTest()
 }
 
 // The keep-alive handles messages, and a message's handler may make an engine call of its own: that call reports
-// to the handlers, raises only its own failure, and the outer call's failure is still raised when it returns.
+// to the handlers and raises only its own failure, or, when it ends by an error of its own, that error while its
+// handler's failure is logged as dropped. Either way the outer call's failure is still raised when it returns.
 TEST_F(Burner, AnEngineCallMadeWhileTheWindowIsKeptAliveHasItsOwnFailure)
 {
+    struct Case {
+        bool innerCallFails;  // after its handler failed
+        const char* innerRaised;
+        const char* innerLogged;
+    };
+    const Case cases[] = {
+        {false, "inner handler failed",
+         "A handler of the engine's reports failed during Inner: inner handler failed"},
+        {true, "the inner call failed",
+         "A handler of the engine's reports failed during Inner, which ended by another error: inner handler failed"},
+    };
     InitCallBackEventer();
     std::vector<std::int32_t> reached;
     sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t p) {
@@ -261,37 +274,45 @@ TEST_F(Burner, AnEngineCallMadeWhileTheWindowIsKeptAliveHasItsOwnFailure)
         std::int64_t total = 100;
         EngineCallback(12, nullptr, &total, &done);
     };
-    std::string inner;
-    g_onPump = [&] {
+    SetMessagePump(&PumpForTest);
+    SetKeepAlive(&sbProcessMessages);
+    for (const Case& c : cases) {
+        ForgetLog();
+        reached.clear();
+        std::string inner;
+        g_onPump = [&] {
+            try {
+                sbCallEngine("Inner", [&] {
+                    report(20);
+                    report(30);
+                    if (c.innerCallFails)
+                        throw std::runtime_error("the inner call failed");
+                    report(40);
+                });
+            } catch (const std::exception& e) {
+                inner = e.what();
+            }
+        };
+        sbLastPercent = 0;
+        std::string outer;
         try {
-            sbCallEngine("Inner", [&] {
-                report(20);
-                report(30);
-                report(40);
+            sbCallEngine("Outer", [&] {
+                report(10);
+                report(15);  // no handler: the window is kept alive, where the inner call runs
+                report(50);
             });
         } catch (const std::exception& e) {
-            inner = e.what();
+            outer = e.what();
         }
-    };
-    SetMessagePump(&PumpForTest);
-    sbLastPercent = 0;
-    std::string outer;
-    try {
-        sbCallEngine("Outer", [&] {
-            report(10);
-            report(15);  // no handler: the window is kept alive, where the inner call runs
-            report(50);
-        });
-    } catch (const std::exception& e) {
-        outer = e.what();
+        EXPECT_EQ(outer, "outer handler failed") << c.innerRaised;
+        EXPECT_EQ(inner, c.innerRaised);
+        EXPECT_EQ(reached, (std::vector<std::int32_t>{10, 20, 30})) << c.innerRaised;
+        EXPECT_EQ(Logged(), (Lines{c.innerLogged,
+                                   "A handler of the engine's reports failed during Outer: outer handler failed"}));
+        EXPECT_FALSE(TakeHandlerFailure()) << c.innerRaised;
     }
+    SetKeepAlive(nullptr);
     SetMessagePump(nullptr);
-    EXPECT_EQ(outer, "outer handler failed");
-    EXPECT_EQ(inner, "inner handler failed");
-    EXPECT_EQ(reached, (std::vector<std::int32_t>{10, 20, 30}));
-    EXPECT_EQ(Logged(), (Lines{"A handler of the engine's reports failed during Inner: inner handler failed",
-                               "A handler of the engine's reports failed during Outer: outer handler failed"}));
-    EXPECT_FALSE(TakeHandlerFailure());
     DoneCallBackEventer();
 }
 

@@ -43,6 +43,21 @@ protected:
     std::vector<std::int32_t> progress, buffer;
 };
 
+// What the failure kept for this thread says, taking it; empty when none is kept.
+std::string TakenFailureText()
+{
+    const std::exception_ptr failure = TakeHandlerFailure();
+    if (!failure)
+        return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "?";
+    }
+}
+
 }  // namespace
 
 TEST_F(CallBack, ProgressPassesEachNewPercentageOnce)
@@ -146,13 +161,7 @@ TEST_F(CallBack, AThrowingHandlerIsKeptForTheCallingSide)
     EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
     EXPECT_EQ(calls, 1) << "no event after the failure until it was taken";
 
-    const std::exception_ptr failure = TakeHandlerFailure();
-    ASSERT_TRUE(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "page failed");
-    }
+    EXPECT_EQ(TakenFailureText(), "page failed");
     EXPECT_FALSE(TakeHandlerFailure()) << "taken once";
     Buffer(100, 50);
     EXPECT_EQ(buffer, (std::vector<std::int32_t>{50})) << "events flow again";
@@ -186,6 +195,33 @@ TEST_F(CallBack, ReportsAfterAFailureKeepTheWindowAlive)
     Report(12, 10, 8);
     EXPECT_EQ(g_keptAlive, 5) << "nothing kept: the handlers run again";
     SetKeepAlive(nullptr);
+}
+
+void FailingKeepAlive() { throw std::runtime_error("the pump failed"); }
+
+// A keep-alive that fails costs no report its own work: a name collision still gets its answer, the tree is still
+// counted and the percentage still worked out. Nothing leaves the callbacks, and the failure kept is still the
+// handler's.
+TEST_F(CallBack, AFailingKeepAliveLeavesEveryReportItsOwnWork)
+{
+    SetKeepAlive(&FailingKeepAlive);
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("page failed"); };
+    Report(12, 10, 5);
+
+    TsbNameCollision collision{};
+    std::memcpy(collision.Name, "A.TXT", 6);
+    EngineCallback(3, nullptr, &collision, nullptr);
+    EXPECT_EQ(+collision.Answer, caRenamed);
+    std::int32_t count = 0;
+    char name[] = "B.TXT";
+    EngineCallback(0, &count, name, nullptr);
+    EXPECT_EQ(count, 1);
+    Report(12, 10, 7);
+    EXPECT_EQ(sbLastPercent, 70);
+    EXPECT_EQ(DuzeDeruCallback(1, 42, nullptr), 0);
+
+    SetKeepAlive(nullptr);
+    EXPECT_EQ(TakenFailureText(), "page failed");
 }
 
 TEST_F(CallBack, AFailureIsKeptForItsOwnThreadOnly)

@@ -99,14 +99,17 @@ TEST_F(EngineSim, FindDeviceReportsEachDriveOnTheCallingThread)
 TEST_F(EngineSim, HandlesAreCheckedAndReleasedOnce)
 {
     WriteFileText(path, "[CdRom0]\n");
+    const std::uint32_t open = VeraDiveSim_OpenDrives();
     VERADIVE_HANDLE h = nullptr;
     ASSERT_EQ(Open("CdRom0", h), EN_SUCCESS);
+    EXPECT_EQ(VeraDiveSim_OpenDrives(), open + 1);
     EXPECT_EQ(VeraDive_CdvdBurnerGrabber_Release(h, text, sizeof text, &error, &cdb), EN_SUCCESS);
     VERADIVE_HANDLE copy = h;
     EXPECT_EQ(VeraDive_Destroy(&h), EN_SUCCESS);
     EXPECT_EQ(VeraDive_Destroy(&h), EN_SUCCESS);  // already nil: nothing to do
     EXPECT_EQ(VeraDive_Destroy(&copy), EN_INVALID_INPUT_PARAMETER);
     EXPECT_EQ(VeraDive_Destroy(nullptr), EN_INVALID_INPUT_PARAMETER);
+    EXPECT_EQ(VeraDiveSim_OpenDrives(), open);
     EXPECT_EQ(VeraDive_CdvdBurnerGrabber_Release(copy, text, sizeof text, &error, &cdb), EN_INVALID_INPUT_PARAMETER);
 }
 

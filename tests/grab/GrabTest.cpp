@@ -9,6 +9,7 @@
 #include "sbDeviceFinder.h"
 #include "sbErrors.h"
 #include "sbLogger.h"
+#include "sbMessageHandling.h"
 #include "sbText.h"
 #include "sbThread.h"
 #include "sbTocReader.h"
@@ -25,6 +26,7 @@
 #include <functional>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 
 using namespace enginetest;
 using Lines = std::vector<std::string>;
@@ -660,7 +662,10 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
          }},
     };
     SetMessagePump(&CountingPump);
+    SetKeepAlive(&sbProcessMessages);
     for (const Case& c : cases) {
+        burner.ShutDownGrabber();
+        const std::uint32_t openDrives = VeraDiveSim_OpenDrives();
         grab.Eject = false;
         int calls = 0;
         sbCallBackEventer->OnWriteProgress = [&](TObject*, std::int32_t) {
@@ -685,7 +690,8 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
             << c.function;
         EXPECT_EQ(tracks.Count(), 0) << c.function << ": no list read in part";
         if (std::string(c.function) == "VeraDive_CdvdBurnerGrabber_CreateEx") {
-            EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr) << "the drive opened meanwhile is closed again";
+            EXPECT_EQ(burner.CdvdBurnerGrabber, nullptr);
+            EXPECT_EQ(VeraDiveSim_OpenDrives(), openDrives) << "the drive opened meanwhile is closed again";
         }
 
         // Nothing is left for the next call: it reports to the handler again and raises nothing.
@@ -700,8 +706,40 @@ TEST_F(GrabRoad, AHandlerThatFailsInsideAnEngineCallFailsThatCallAlone)
         EXPECT_FALSE(TakeHandlerFailure()) << c.function;
     }
     SetEnvironmentVariableA("CVBURNER16_REPORT", "");
+    SetKeepAlive(nullptr);
     SetMessagePump(nullptr);
     burner.LoadAfter = false;
+}
+
+// A handler fails on the calling thread, then one more report arrives with a message posted to that thread's own
+// queue meanwhile: true when the report's keep-alive handled the message.
+bool KeepAliveHandledItsThreadsMessage()
+{
+    MSG msg;
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue
+    std::int64_t total = 100, done = 10;
+    sbLastPercent = 0;
+    EngineCallback(12, nullptr, &total, &done);
+    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+    done = 20;
+    EngineCallback(12, nullptr, &total, &done);
+    const bool handled = !PeekMessageW(&msg, nullptr, WM_APP, WM_APP, PM_REMOVE);
+    EXPECT_TRUE(TakeHandlerFailure());
+    return handled;
+}
+
+// The program's keep-alive handles messages on the thread that owns the windows only: on a worker (the device
+// search's, a burn or erase thread) it leaves the worker's queue alone, which holds none of the program's windows.
+TEST_F(GrabRoad, AfterAHandlerFailedOnlyTheWindowsThreadHandlesMessages)
+{
+    ui::Application::Instance().Initialize();
+    InstallApplicationMessageHandling();
+    sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) { throw std::runtime_error("the page failed"); };
+    bool handledOnAWorker = true;
+    std::thread([&] { handledOnAWorker = KeepAliveHandledItsThreadsMessage(); }).join();
+    EXPECT_FALSE(handledOnAWorker);
+    EXPECT_TRUE(KeepAliveHandledItsThreadsMessage()) << "on the windows' thread";
+    RemoveApplicationMessageHandling();
 }
 
 // ---- Staged action ----
@@ -1023,6 +1061,7 @@ TEST_F(GrabRun, ADriveThatIsNotReadyReadsNothing)
     EXPECT_EQ(raised[0], "VeraDive_CdvdBurnerGrabber_TestUnitReady() failed, exception 8, status 0, text "
                          "\"Medium not present\"");
     EXPECT_EQ(raisedSides, std::vector<TsbGrabFailure>{gfRead}) << "the drive's failure";
+    EXPECT_FALSE(action.FinalSuccess());
     EXPECT_FALSE(sbGrabbing);
     EXPECT_FALSE(FileExists(out));
     EXPECT_EQ(messages, (std::vector<Message>{{"Testing unit ready", litInfo}}));
