@@ -14,4 +14,14 @@ if [ -n "${CV_WINE_LOCALE:-}" ]; then
     fi
     export LOCPATH="$CV_LOCALE_DIR" LC_ALL="$CV_WINE_LOCALE" LANG="$CV_WINE_LOCALE"
 fi
-exec wine "$@"
+# A program that crashes is ended by Wine's debugger after it printed its report (the prefix shows no crash dialog),
+# and may leave a zero exit code: the report decides.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+wine "$@" 2>&1 | tee "$log"
+rc=${PIPESTATUS[0]}
+if grep -q '^wine: Unhandled\|^Unhandled exception:' "$log"; then
+    echo "wine-run: the program crashed" >&2
+    [ "$rc" -ne 0 ] || rc=1
+fi
+exit "$rc"

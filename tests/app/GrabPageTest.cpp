@@ -20,6 +20,7 @@
 #include "MainForm.h"
 #include "../CodePageRun.h"
 #include "TestClient.h"
+#include "SimExports.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
 #include "sbMessageHandling.h"
@@ -775,6 +776,7 @@ TEST_F(GrabPage, AHandlerFailingWhileStartOpensTheDriveEndsStartWithItsError)
     ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
     EXPECT_EQ(said, L"Image grabbing failed.\n\nThe grab was stopped by an error:\nthe page failed");
     EXPECT_EQ(page.Burner()->CdvdBurnerGrabber, nullptr);
+    EXPECT_EQ(VeraDiveSim_OpenDrives(), 0u) << "the drive opened meanwhile is closed again";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), {}), 2) << "nothing read";
     EXPECT_EQ(Start(page), L"Image grabbing finished.");
 }
@@ -800,9 +802,10 @@ TEST_F(GrabPage, CloseAndTheTileAfterAHandlerFailedDuringATrackReadRunNothing)
 {
     DescribeThreeTracks();
     app::TGrabForm& page = Open();
+    // The program's keep-alive, its message handling followed by the tile's click.
+    InstallApplicationMessageHandling();
     SetMessagePump(&ClickTheTileOnceTheStartPageShows);
     g_clickTheTile = true;
-    g_inputAtReport = nullptr;
     sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) {
         tc::Click(app::GrabForm->cxButton6.Handle());
         tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) != 0; }, 3000);
@@ -811,7 +814,7 @@ TEST_F(GrabPage, CloseAndTheTileAfterAHandlerFailedDuringATrackReadRunNothing)
     ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_GetTrackInformation");
     page.cxButton1.Click();
     ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
-    SetMessagePump(nullptr);
+    RemoveApplicationMessageHandling();
     ui::Application::Instance().ProcessMessages();
     EXPECT_EQ(app::CurrentTabIndex, 6) << "the page stays";
     EXPECT_TRUE(g_clickTheTile) << "the start page never showed";
