@@ -259,6 +259,8 @@ void TGrabForm::SearchDrives()
         return;
     }
     lvdevices2.SetItemIndex(0);
+    // Painted now: the drive being opened shows while its open blocks.
+    ::RedrawWindow(lvdevices2.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     ReadChosenDrive();
 }
 

@@ -695,6 +695,13 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
 }
 
+// Real input given to this process arrives in its queue a moment later: once it waits there, the next message
+// handling takes it.
+void WaitUntilTheInputIsQueued()
+{
+    tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0; }, 10000);
+}
+
 // Input that a user gives while one of the page's engine calls runs, delivered as real input at the first report of
 // the call in progress, so that it waits in the queue when the page's own progress handler handles messages.
 std::function<void()> g_inputAtReport;
@@ -703,7 +710,7 @@ void AttachThePagesHandlerWithInput()
     sbCallBackEventer->OnWriteProgress = [](TObject* sender, std::int32_t percent) {
         if (const auto input = std::exchange(g_inputAtReport, nullptr)) {
             input();
-            tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0; }, 3000);
+            WaitUntilTheInputIsQueued();
         }
         app::GrabForm->WriteProgressHandler(sender, percent);
     };
@@ -794,7 +801,7 @@ void ClickTheTileOnceTheStartPageShows()
     g_clickTheTile = false;
     const POINT tile = TileCentre(main, L"3");
     tc::Click(main.dxtile.Handle(), tile.x, tile.y);
-    tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) != 0; }, 3000);
+    WaitUntilTheInputIsQueued();
     ui::Application::Instance().ProcessMessages();
 }
 
@@ -808,7 +815,7 @@ TEST_F(GrabPage, CloseAndTheTileAfterAHandlerFailedDuringATrackReadRunNothing)
     g_clickTheTile = true;
     sbCallBackEventer->OnWriteProgress = [](TObject*, std::int32_t) {
         tc::Click(app::GrabForm->cxButton6.Handle());
-        tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON)) != 0; }, 3000);
+        WaitUntilTheInputIsQueued();
         throw std::runtime_error("the page failed");
     };
     ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_GetTrackInformation");
@@ -1011,6 +1018,7 @@ TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
     ASSERT_NE(refresh, nullptr);
     tc::Click(refresh);
     ASSERT_TRUE(tc::WaitFor([&] { return logged(opening) == 1; }, 15000)) << "the search ended, the drive opens";
+    tc::SaveScreenshot(main, L"grab-page-held-while-the-drive-opens");
     tc::Click(refresh);
     // A Refresh run inside the open would open the drive again before this open returned.
     ASSERT_TRUE(tc::WaitFor([&] { return logged(opened) > 0; }, 30000));
@@ -1019,6 +1027,7 @@ TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
     const std::vector<HWND> lists = FromTheTop(page, L"ComboBox");
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(::SendMessageW(lists[1], CB_GETCOUNT, 0, 0), 4) << "\"All tracks\" and the drive's three";
+    ::RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     tc::SaveScreenshot(main, L"grab-page-after-refresh-clicked-twice");
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
