@@ -18,7 +18,6 @@
 #include "sbDeviceTexts.h"
 #include "sbErrors.h"
 #include "sbText.h"
-#include "sbThread.h"
 #include "sbTocReader.h"
 
 namespace app {
@@ -37,12 +36,6 @@ constexpr ui::Anchors kBottomLeft = ui::AnchorBottom | ui::AnchorLeft;
 constexpr ui::Anchors kBottomRight = ui::AnchorBottom | ui::AnchorRight;
 // The fields and the column of buttons at their right: wide enough for "Aktualisieren" with a margin.
 constexpr int kFieldLeft = 168, kFieldWidth = 361, kButtonLeft = 545, kButtonWidth = 100;
-
-// True on the thread that owns the window: only there are its messages handled and its state touched.
-bool OnThreadOf(const ui::Window& window)
-{
-    return ::GetWindowThreadProcessId(window.Handle(), nullptr) == ::GetCurrentThreadId();
-}
 
 // Dialogs belong to the main window, not to the page inside it.
 HWND DialogOwner(const ui::Window& page) { return ::GetAncestor(page.Handle(), GA_ROOT); }
@@ -526,7 +519,7 @@ void TGrabForm::cxButton6Click()
 void TGrabForm::WriteProgressHandler(TObject*, std::int32_t APercent)
 {
     // A report from another thread (a burn or erase thread) only posts the bar its new place.
-    if (!OnThreadOf(cxProgressBar1)) {
+    if (!ui::Application::Instance().OnWindowsThread()) {
         ::PostMessageW(cxProgressBar1.Handle(), PBM_SETPOS, static_cast<WPARAM>(ProgressPosition(APercent)), 0);
         return;
     }
@@ -536,7 +529,7 @@ void TGrabForm::WriteProgressHandler(TObject*, std::int32_t APercent)
 
 void TGrabForm::BufferStatusHandler(TObject*, std::int32_t)
 {
-    if (OnThreadOf(*this))
+    if (ui::Application::Instance().OnWindowsThread())
         HandleMessagesDuringGrab();
 }
 

@@ -1,8 +1,8 @@
 #include "sbEngineCall.h"
 
 #include "sbCallBack.h"
+#include "sbErrors.h"
 #include "sbLogger.h"
-#include "sbThread.h"
 
 #include <exception>
 #include <string>

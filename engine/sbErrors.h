@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -45,3 +46,17 @@ class EConvertError : public EsbException {
 public:
     using EsbException::EsbException;
 };
+
+// The text of an exception: what() of a standard one, "Unknown exception" for anything else, empty for none.
+inline std::string ExceptionMessage(const std::exception_ptr& E)
+{
+    if (!E)
+        return {};
+    try {
+        std::rethrow_exception(E);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown exception";
+    }
+}

@@ -117,16 +117,3 @@ std::atomic<TsbMessagePump> g_messagePump{&PlainMessagePump};
 void sbProcessMessages() { g_messagePump.load()(); }
 
 void SetMessagePump(TsbMessagePump Pump) { g_messagePump = Pump ? Pump : &PlainMessagePump; }
-
-std::string ExceptionMessage(const std::exception_ptr& E)
-{
-    if (!E)
-        return {};
-    try {
-        std::rethrow_exception(E);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "Unknown exception";
-    }
-}

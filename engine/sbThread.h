@@ -76,5 +76,4 @@ void sbProcessMessages();
 using TsbMessagePump = void (*)();
 void SetMessagePump(TsbMessagePump Pump);
 
-// The text of an exception: what() of a standard one, "Unknown exception" for anything else, empty for none.
-std::string ExceptionMessage(const std::exception_ptr& E);
+

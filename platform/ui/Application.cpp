@@ -142,14 +142,19 @@ void Application::DropRestOfDoubleClick()
         ::GetDoubleClickTime(), ::GetSystemMetrics(SM_CXDOUBLECLK), ::GetSystemMetrics(SM_CYDOUBLECLK)});
 }
 
+bool Application::OnWindowsThread() const
+{
+    const DWORD windowsThread = windowsThread_;
+    return windowsThread == 0 || windowsThread == ::GetCurrentThreadId();
+}
+
 void Application::ProcessMessages()
 {
     // Reports of the engine arrive on its callers' threads too (the device search's workers, the burn and erase
     // threads), and the handlers they reach may land here. On such a thread this would pump a queue that holds none
     // of the program's windows, and touch the application's state (its termination, the double-click rest) from a
-    // thread that does not own it. Before Initialize no thread owns the windows: the caller's queue is handled.
-    const DWORD windowsThread = windowsThread_;
-    if (windowsThread != 0 && windowsThread != ::GetCurrentThreadId())
+    // thread that does not own it.
+    if (!OnWindowsThread())
         return;
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {

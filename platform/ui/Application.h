@@ -44,6 +44,8 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // True on the thread that owns the program's windows, and on any thread before Initialize.
+    bool OnWindowsThread() const;
     // Handles the messages waiting in the queue of the thread that owns the windows and returns; on any other thread
     // it does nothing.
     void ProcessMessages();

@@ -1,4 +1,5 @@
 #include "sbCallBack.h"
+#include "sbErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -44,19 +45,7 @@ protected:
 };
 
 // What the failure kept for this thread says, taking it; empty when none is kept.
-std::string TakenFailureText()
-{
-    const std::exception_ptr failure = TakeHandlerFailure();
-    if (!failure)
-        return {};
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "?";
-    }
-}
+std::string TakenFailureText() { return ExceptionMessage(TakeHandlerFailure()); }
 
 }  // namespace
 
