@@ -722,7 +722,7 @@ void AttachThePagesHandlerWithInput()
 // once the page is free.
 TEST_F(GrabPage, InputWhileTheDriveOpensRunsNothingOfThePage)
 {
-    enum Road { Refresh, DriveChosen, StartClicked };
+    enum Road { Refresh, DriveChosen, StartClicked, TileClicked };
     const struct {
         const char* what;
         Road road;
@@ -731,6 +731,13 @@ TEST_F(GrabPage, InputWhileTheDriveOpensRunsNothingOfThePage)
         int images;         // written by the road
         bool closes = false;
     } cases[] = {
+        // The page is prepared while the start page still shows: its tile clicked again would prepare it anew.
+        {"the tile clicked again", TileClicked,
+         [] {
+             const POINT tile = TileCentre(*app::MainForm, L"3");
+             tc::Click(app::MainForm->dxtile.Handle(), tile.x, tile.y);
+         },
+         L"", 0},
         {"Refresh clicked", Refresh, [] { tc::Click(app::GrabForm->cxButton1.Handle()); }, L"", 0},
         {"Refresh clicked after a drive was chosen", DriveChosen,
          [] { tc::Click(app::GrabForm->cxButton1.Handle()); }, L"", 0},
@@ -743,11 +750,15 @@ TEST_F(GrabPage, InputWhileTheDriveOpensRunsNothingOfThePage)
     DescribeThreeTracks();
     for (const auto& c : cases) {
         app::TGrabForm& page = Open();
+        if (c.road == TileClicked)
+            form->CloseTab();
         ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_CreateEx");
         AttachThePagesHandlerWithInput();  // a grab attaches the page's own
         g_inputAtReport = c.input;
         std::wstring said;
-        if (c.road == Refresh)
+        if (c.road == TileClicked)
+            Open();
+        else if (c.road == Refresh)
             page.cxButton1.Click();
         else if (c.road == DriveChosen)
             page.lvdevices2PropertiesChange();
@@ -1019,6 +1030,9 @@ TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
     tc::Click(refresh);
     ASSERT_TRUE(tc::WaitFor([&] { return logged(opening) == 1; }, 15000)) << "the search ended, the drive opens";
     tc::SaveScreenshot(main, L"grab-page-held-while-the-drive-opens");
+    // Every input rests, yet a window of the program holds the focus, so that Esc and Alt+F4 still reach it.
+    const HWND focus = tc::FocusOf(main);
+    EXPECT_TRUE(focus == main || ::IsChild(main, focus)) << "the focus is on " << focus;
     tc::Click(refresh);
     // A Refresh run inside the open would open the drive again before this open returned.
     ASSERT_TRUE(tc::WaitFor([&] { return logged(opened) > 0; }, 30000));
