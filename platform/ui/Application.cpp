@@ -180,10 +180,46 @@ void Application::Run()
     }
 }
 
-void Application::Terminate()
+void Application::Terminate() { ::PostQuitMessage(0); }
+
+bool Application::PeekKeepingQuit(MSG& msg, UINT first, UINT last)
 {
-    if (!terminated_)
-        ::PostQuitMessage(0);
+    if (!::PeekMessageW(&msg, nullptr, first, last, PM_REMOVE))
+        return false;
+    if (msg.message != WM_QUIT)
+        return true;
+    ::PostQuitMessage(static_cast<int>(msg.wParam));
+    return false;
+}
+
+void Application::BeginWait()
+{
+    if (waits_++ == 0)
+        ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+void Application::EndWait()
+{
+    if (waits_ == 0 || --waits_ > 0)
+        return;
+    // The window under the pointer sets its own pointer again, as if the mouse had moved; a window of another
+    // program has its own.
+    POINT at{};
+    if (!::GetCursorPos(&at))
+        return;
+    HWND under = ::WindowFromPoint(at);
+    if (!under || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId())
+        return;
+    const LRESULT hit = ::SendMessageW(under, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(under, WM_SETCURSOR, reinterpret_cast<WPARAM>(under), MAKELPARAM(hit, WM_MOUSEMOVE));
+}
+
+bool Application::ShowsWaitPointer(UINT msg) const
+{
+    if (msg != WM_SETCURSOR || waits_ == 0)
+        return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    return true;
 }
 
 }  // namespace ui

@@ -42,8 +42,14 @@ public:
 
     // Runs the message loop until the main form closes or Terminate is called.
     void Run();
+    // Asks the message loop to end. Asked again, it asks again: a quit that some loop took and did not pass on is
+    // never waited for in vain.
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Takes the next message within `first`..`last` from the queue, as PeekMessage with PM_REMOVE does, except for
+    // the quit, which PeekMessage hands out whatever the filter: it stays for the loop that ends on it (it is posted
+    // again) and false is returned, as for an empty queue.
+    bool PeekKeepingQuit(MSG& msg, UINT first, UINT last);
     // True on the thread that owns the program's windows, and on any thread before Initialize.
     bool OnWindowsThread() const;
     // Handles the messages waiting in the queue of the thread that owns the windows and returns; on any other thread
@@ -56,6 +62,15 @@ public:
     // double-click time and rectangle, reaches no window, its release included.
     void DropRestOfDoubleClick();
     void NotifyActivateApp(bool active);
+
+    // While some part of the program waits in a call that handles no messages (a page holding for the engine),
+    // the pointer over the program's windows is the wait pointer: at once, and whenever it moves over one of them
+    // (ShowsWaitPointer). Nested; the last EndWait gives the pointer of the window under it back.
+    void BeginWait();
+    void EndWait();
+    bool Waiting() const { return waits_ > 0; }
+    // For a window procedure: true when `msg` is WM_SETCURSOR while the program waits; the wait pointer is set.
+    bool ShowsWaitPointer(UINT msg) const;
 
 private:
     Application() = default;
@@ -71,6 +86,7 @@ private:
     bool showMainForm_ = true;
     bool terminated_ = false;
     bool active_ = false;
+    int waits_ = 0;
     DoubleClickRest doubleClickRest_;
 };
 

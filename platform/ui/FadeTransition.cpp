@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Application.h"
+
 namespace ui {
 
 namespace {
@@ -84,7 +86,7 @@ void FadeTransition::Play()
     for (;;) {
         // Let the new look paint underneath before and while it shows through.
         MSG msg;
-        while (::PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        while (Application::Instance().PeekKeepingQuit(msg, WM_PAINT, WM_PAINT))
             ::DispatchMessageW(&msg);
         const double t = durationMs > 0 ? static_cast<double>(::GetTickCount64() - start) / durationMs : 1.0;
         if (t >= 1)

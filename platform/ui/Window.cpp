@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "Application.h"
 #include "Dpi.h"
 
 namespace ui {
@@ -141,6 +142,8 @@ LRESULT CALLBACK Window::StaticWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
     }
     if (!self)
         return ::DefWindowProcW(hwnd, msg, wp, lp);
+    if (Application::Instance().ShowsWaitPointer(msg))
+        return TRUE;
     // No exception leaves a window procedure: what a handler did not catch ends here.
     try {
         LRESULT r = self->OnMessage(msg, wp, lp);
@@ -166,6 +169,8 @@ LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp,
         }
         return ::DefSubclassProc(hwnd, msg, wp, lp);
     }
+    if (Application::Instance().ShowsWaitPointer(msg))
+        return TRUE;
     try {
         return self->OnMessage(msg, wp, lp);
     } catch (...) {

@@ -122,6 +122,19 @@ TEST_F(MainFormTest, EscOnAnOpenDropDownListClosesTheListOnly)
     EXPECT_EQ(app::CurrentTabIndex, -1) << "with the list closed, Esc returns to the start page";
 }
 
+// The fade of a page change lets the page paint underneath; a quit that waits meanwhile (the launcher's Exit while a
+// page was prepared) stays for the loop that ends on it.
+TEST_F(MainFormTest, AQuitWaitingWhileThePageChangesStaysForTheMessageLoop)
+{
+    form->showtab(*page, 4, L"Add Virtual Drive", L"", true);
+    Pump();
+    ::PostQuitMessage(3);
+    form->CloseTab();
+    MSG quit{};
+    ASSERT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "the quit was taken";
+    EXPECT_EQ(quit.wParam, 3u);
+}
+
 TEST_F(MainFormTest, EmptyTitleGivesNoHeaderAndAMissingSubtitleAnEmptyLine)
 {
     form->showtab(*page, 6, L"", L"", true);

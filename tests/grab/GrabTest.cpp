@@ -1398,4 +1398,19 @@ TEST_F(AfterEverythingElse, SearchStopsWhenTheApplicationTerminates)
     SetEnvironmentVariableA("CVBURNER16_OPEN_DELAY_MS", "");
 }
 
+// Once the application counts as ending, a quit that some loop took and did not pass on is asked again by the next
+// Terminate (the launcher's Exit chosen again): the message loop ends on it.
+TEST_F(AfterEverythingElse, TerminateAsksAgainWhenTheQuitWasLost)
+{
+    auto& application = ui::Application::Instance();
+    application.Terminate();
+    application.ProcessMessages();
+    ASSERT_TRUE(application.Terminated());
+    MSG quit{};
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    application.Terminate();
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
 }  // namespace
