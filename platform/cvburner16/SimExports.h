@@ -18,3 +18,7 @@ VERADIVE_API EXCEPTION_NUMBER VDCALL VeraDiveSim_ISO9660JolietFileTree_LastBuild
 // How many drives are open in this process: opened by Create, CreateEx or CreateExEx and not yet closed by
 // VeraDive_Destroy. A test sees by it that a drive was left open.
 VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpenDrives();
+
+// How many opens of a described drive this process began (by Create, CreateEx or CreateExEx, the device search's
+// included), counted as each begins: before a slow drive's wait, so a test sees that an open is under way.
+VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpensBegun();

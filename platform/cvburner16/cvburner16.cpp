@@ -58,6 +58,7 @@ struct Engine {
     std::mutex lock;
     std::set<DriveHandle*> handles;
     std::set<FileTree*> trees;
+    std::uint32_t opensBegun = 0;  // opens of a described drive, counted as they begin (before a slow drive's wait)
     // The description, reread when its file changes.
     std::string path;
     FILETIME written{};
@@ -262,6 +263,7 @@ EXCEPTION_NUMBER OpenDrive(const char* function, VERADIVE_HANDLE* handle, EXCEPT
         return EN_SYSTEM_CALL_FAILED;
     }
     const cvsim::Drive chosen = *drive;
+    ++e.opensBegun;
     if (chosen.openDelayMs) {
         // A slow drive of its own: the wait holds no lock, so the other drives answer meanwhile.
         hold.unlock();
@@ -412,6 +414,17 @@ VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpenDrives()
         Engine& e = TheEngine();
         std::lock_guard<std::mutex> hold(e.lock);
         return static_cast<std::uint32_t>(e.handles.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+VERADIVE_API std::uint32_t VDCALL VeraDiveSim_OpensBegun()
+{
+    try {
+        Engine& e = TheEngine();
+        std::lock_guard<std::mutex> hold(e.lock);
+        return e.opensBegun;
     } catch (...) {
         return 0;
     }
