@@ -59,6 +59,14 @@ int RunInstaller(int install)
 
 }  // namespace
 
+void InitializeApplication()
+{
+    ui::Application::Instance().Initialize();
+    // The engine binding's waits, and its reports after a handler failed, handle messages as the application's loop
+    // does (key preview, dialog keys).
+    InstallApplicationMessageHandling();
+}
+
 int RunProgram(const std::wstring& commandLine)
 {
     SetDefaultFont();
@@ -85,12 +93,9 @@ int RunProgram(const std::wstring& commandLine)
     }
 
     auto& application = ui::Application::Instance();
-    application.Initialize();
+    InitializeApplication();
     application.SetMainFormOnTaskBar(true);
     application.SetTitle(L"Corvanta " + StripAmpersands(rt::LoadResString(&SVirtualDrive)));
-    // The engine binding's waits, and its reports after a handler failed, handle messages as the application's loop
-    // does (key preview, dialog keys).
-    InstallApplicationMessageHandling();
     rt::Mark("application object");
 
     // In tray mode the launcher form is created first and so becomes the main form; the main window stays hidden.

@@ -96,29 +96,62 @@ std::wstring grabUnit::GetPersonalFolder() { return app::GetPersonalFolder(); }
 // second formcreate free the track list being read). Each handler also refuses while the page is busy, for what
 // was already queued to a control. The focus of a disabled input waits on the page and comes back with it
 // (ui::Window::SetEnabled), so the keys still reach the main window: Esc, the close button and the launcher's
-// Exit ask the page to stop (Stop). Holds nest; the outermost gives the page back, and a close asked meanwhile
-// comes again then.
+// Exit ask the page to stop (Stop). Holds nest; the outermost gives the page back.
+//
+// An engine call that reports nothing (a drive that is slow to open) handles no message at all: what the user
+// clicks or types meanwhile waits in the queue. The hold handles it before it ends, while everything is still
+// disabled, so that it lands where it was aimed then: on a greyed control, which takes no click, or on the page,
+// where only Esc and the close mean something. Handled after the hold, it would press the controls enabled again.
 class TGrabForm::Hold {
 public:
     explicit Hold(TGrabForm& page) : page_(page)
     {
-        if (page_.FHolds++ == 0)
-            page_.EnableInputs(false);
+        if (page_.FHolds++ > 0)
+            return;
+        page_.EnableInputs(false);
+        ui::Application::Instance().BeginWait();
+        // Painted held before the engine call, which may block without painting anything.
+        if (MainForm)
+            ::RedrawWindow(MainForm->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     ~Hold()
     {
-        if (--page_.FHolds > 0)
-            return;
-        page_.EnableInputs(true);
-        if (std::exchange(page_.FCloseWhenFree, false) && MainForm && !ui::Application::Instance().Terminated())
-            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+        if (!ended_ && End())
+            page_.CloseMainWindow();
     }
     Hold(const Hold&) = delete;
     Hold& operator=(const Hold&) = delete;
 
+    // Gives the page back, once; true when the main window was asked to close while the page held (the caller
+    // closes it then; the destructor closes it itself).
+    bool End()
+    {
+        ended_ = true;
+        if (page_.FHolds > 1) {
+            --page_.FHolds;
+            return false;
+        }
+        try {
+            ui::Application::Instance().ProcessMessages();
+        } catch (...) {
+            // Nothing the queue held may keep the page held.
+        }
+        page_.FHolds = 0;
+        page_.EnableInputs(true);
+        ui::Application::Instance().EndWait();
+        return std::exchange(page_.FCloseWhenFree, false);
+    }
+
 private:
     TGrabForm& page_;
+    bool ended_ = false;
 };
+
+void TGrabForm::CloseMainWindow()
+{
+    if (MainForm && !ui::Application::Instance().Terminated())
+        ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+}
 
 void TGrabForm::EnableInputs(bool enabled)
 {
@@ -183,32 +216,39 @@ void TGrabForm::CreateComponents()
     SaveDialog1.onTypeChange = [this](int filterIndex) { SaveDialog1TypeChange(filterIndex); };
 }
 
-void TGrabForm::formcreate()
+bool TGrabForm::formcreate()
 {
     if (Busy())
-        return;
-    Hold hold(*this);
-    // The devices of the last search go with its finder.
-    GrabDeviceCount = 0;
-    GrabDevices.fill(nullptr);
-    GrabDeviceFinder = std::make_unique<TsbDeviceFinder>();
-    GrabDiscTracks = std::make_unique<TsbTrackList>();
-    if (!FBurner)
-        FBurner = std::make_unique<TsbBurner>();
-    FBurner->TransportType = ttSpti;
+        return false;
+    bool closing = false;
+    {
+        Hold hold(*this);
+        // The devices of the last search go with its finder.
+        GrabDeviceCount = 0;
+        GrabDevices.fill(nullptr);
+        GrabDeviceFinder = std::make_unique<TsbDeviceFinder>();
+        GrabDiscTracks = std::make_unique<TsbTrackList>();
+        if (!FBurner)
+            FBurner = std::make_unique<TsbBurner>();
+        FBurner->TransportType = ttSpti;
 
-    SearchDrives();
-    cxProgressBar1.SetPosition(0);
-    cxLabel1.SetText(rt::LoadResString(&CVBStrings::SDrives));
-    cxLabel2.SetText(rt::LoadResString(&CVBStrings::SSelectTrack));
-    cxLabel3.SetText(rt::LoadResString(&CVBStrings::SDestinationFolder));
-    cxLabel4.SetText(rt::LoadResString(&CVBStrings::SDestinationFileName));
-    cxButton6.SetText(rt::LoadResString(&SClose));
-    GrabTrackBaseName = L"CVTrack";
-    cxButton1.SetText(rt::LoadResString(&CVBStrings::SRefresh));
-    edit5.SetText(grabUnit::GetPersonalFolder());
-    edit6.SetText(GrabTrackBaseName + L"1.iso");
-    cxButton5.SetText(rt::LoadResString(&SStart));
+        SearchDrives();
+        cxProgressBar1.SetPosition(0);
+        cxLabel1.SetText(rt::LoadResString(&CVBStrings::SDrives));
+        cxLabel2.SetText(rt::LoadResString(&CVBStrings::SSelectTrack));
+        cxLabel3.SetText(rt::LoadResString(&CVBStrings::SDestinationFolder));
+        cxLabel4.SetText(rt::LoadResString(&CVBStrings::SDestinationFileName));
+        cxButton6.SetText(rt::LoadResString(&SClose));
+        GrabTrackBaseName = L"CVTrack";
+        cxButton1.SetText(rt::LoadResString(&CVBStrings::SRefresh));
+        edit5.SetText(grabUnit::GetPersonalFolder());
+        edit6.SetText(GrabTrackBaseName + L"1.iso");
+        cxButton5.SetText(rt::LoadResString(&SStart));
+        closing = hold.End();
+    }
+    if (closing)
+        CloseMainWindow();
+    return !closing && !ui::Application::Instance().Terminated();
 }
 
 TsbDeviceItem* TGrabForm::ChosenDevice() const
@@ -343,15 +383,14 @@ void TGrabForm::cxButton5Click()
     {
         Hold hold(*this);
         told = StartHeld();
-        closing = std::exchange(FCloseWhenFree, false) || ui::Application::Instance().Terminated();
+        closing = hold.End() || ui::Application::Instance().Terminated();
     }
     // A window closed (or the application asked to end) while Start ran closes now. Only what the user would
     // otherwise not know holds it up: the images saved before the stop, or a failure.
     if (closing) {
         if (told.evenWhenClosing)
             ShowHoldingQuit(told.text, told.type);
-        if (MainForm && !ui::Application::Instance().Terminated())
-            ::PostMessageW(MainForm->Handle(), WM_CLOSE, 0, 0);
+        CloseMainWindow();
         return;
     }
     if (!told.text.empty())

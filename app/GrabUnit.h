@@ -56,8 +56,9 @@ public:
 
     // Prepares the page at every opening: a new device search (which chooses the first drive and reads its
     // tracks), the personal folder and the file name "CVTrack1.iso". Earlier choices are not kept. While the page
-    // is busy, it leaves the page as it is.
-    void formcreate();
+    // is busy, it leaves the page as it is. False when the page is not to be shown: it was busy, or the main window
+    // was asked to close (it closes now) or the application to end while the page was prepared.
+    bool formcreate();
 
     void cxButton1Click();  // Refresh: searches the drives again
     void lvdevices2PropertiesChange();  // a drive chosen: reads its tracks
@@ -70,7 +71,8 @@ public:
 
     // True while one of the page's engine paths runs: the device search, the chosen drive's tracks being read, or
     // Start from its first open to its box. The engine's reports and the search's wait handle pending messages
-    // meanwhile, so the page holds (Hold): nothing on it, the main window's back button or its start page runs.
+    // meanwhile, so the page holds (Hold): nothing on it, the main window's back button or its start page runs, and
+    // what the user gave while an engine call handled nothing is handled before the page is given back.
     bool Busy() const { return FHolds > 0; }
     // True while Start reads tracks.
     bool Grabbing() const { return FGrabbing; }
@@ -110,6 +112,8 @@ private:
     // The page's inputs, its Close button, the main window's back button and its start page, all on or off; the
     // drive list only while it lists drives.
     void EnableInputs(bool enabled);
+    // Posts the main window its close, unless the application is ending.
+    void CloseMainWindow();
     void HandleMessagesDuringGrab();
 
     std::unique_ptr<TsbBurner> FBurner;

@@ -189,9 +189,9 @@ void TMainForm::FormKeyPress(wchar_t& key)
     if (key != 27)
         return;
     // While the disc-to-ISO page is busy, Esc stops what it does (a grab before its next track) and the page
-    // stays.
+    // stays. On the start page (the page being prepared behind it) Esc closes the window, once the page is free.
     if (PageBusy()) {
-        GrabForm->Stop();
+        GrabForm->Stop(/*thenCloseMainWindow*/ CurrentTabIndex == -1);
         return;
     }
     if (CurrentTabIndex == -1)
@@ -235,6 +235,9 @@ void TMainForm::PlayAndRelease()
 
 void TMainForm::showtab(ui::Form& myform, int imageindex, const std::wstring& x, const std::wstring& x2, bool show)
 {
+    // A page prepared while the application was asked to end is not shown: the application ends.
+    if (ui::Application::Instance().Terminated())
+        return;
     // A double-click on a tile opens its page with the first click; the second would land on whatever control of
     // the page lies under the pointer.
     ui::Application::Instance().DropRestOfDoubleClick();

@@ -193,7 +193,8 @@ void TMainForm::FormActivate()
 void TMainForm::AddDriveButtClick()
 {
     const std::wstring folder = ProgramFolder();
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    // An installer run ends its wait early when the application is asked to end: nothing more is tried then.
+    for (int attempt = 0; attempt < 2 && !ui::Application::Instance().Terminated(); ++attempt) {
         TMakeDvdForm* page = PageOf(*this, MakeDvdForm);
         if (!page)
             return;
@@ -229,6 +230,8 @@ void TMainForm::RemoveDriveButtClick()
             return;
         const std::wstring folder = ProgramFolder();
         ExecuteAndWait(folder + kDriverDownloader, kInstallSwitch, folder, true, L"runas", SW_SHOWNORMAL);
+        if (ui::Application::Instance().Terminated())
+            return;
     }
 }
 
@@ -244,7 +247,9 @@ void TMainForm::OpenDiscToIsoPage()
     TGrabForm* page = PageOf(*this, GrabForm);
     if (!page)
         return;
-    page->formcreate();
+    // Not shown when the window closes (or the application ends) now that the page is prepared.
+    if (!page->formcreate())
+        return;
     showtab(*page, 6, rt::LoadResString(&SDvdToIso), rt::LoadResString(&SDvdToIsoSub), true);
 }
 
