@@ -2,25 +2,27 @@
 // engine's simulated drives: what it lists, what Start refuses, and the image files a grab writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <functional>
-#include <utility>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "../CodePageRun.h"
 #include "Application.h"
+#include "EntrySequence.h"
+#include "GrabPageFixture.h"
 #include "GrabUnit.h"
 #include "MainForm.h"
-#include "../CodePageRun.h"
-#include "TestClient.h"
 #include "SimExports.h"
+#include "TestClient.h"
 #include "TileCentre.h"
 #include "sbCallBack.h"
 #include "sbMessageHandling.h"
@@ -28,119 +30,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr std::size_t kSector = 2048;
-
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs `action` (which may show the page's message boxes) while a second thread answers every box with OK; the
-// texts of the boxes, in order.
-std::vector<std::wstring> Answered(const std::function<void()>& action)
-{
-    std::atomic<bool> done{false};
-    std::vector<std::wstring> texts;
-    std::thread answerer([&] {
-        while (!done) {
-            const std::vector<HWND> boxes = tc::FindTopWindows(L"TMessageForm", L"Corvanta", ::GetCurrentProcessId());
-            if (HWND box = boxes.empty() ? nullptr : boxes.front()) {
-                texts.push_back(tc::MessageText(box));
-                ::PostMessageW(tc::FindChild(box, L"Button", L"OK"), BM_CLICK, 0, 0);
-                tc::WaitGone(box, 5000);
-            }
-            ::Sleep(20);
-        }
-    });
-    action();
-    done = true;
-    answerer.join();
-    return texts;
-}
-
-class GrabPage : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ui::Application::Instance().Initialize();
-        if (!sbCallBackEventer) {
-            InitCallBackEventer();
-            ownBridge = true;
-        }
-        folder = fs::temp_directory_path() / "cv grab page test";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        description = folder / "devices.txt";
-        image = folder / "disc.img";
-        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", description.wstring().c_str());
-        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
-        // The search finds a drive's letter among the system's DOS device names, where nothing puts a simulated
-        // drive: this test does.
-        ::DefineDosDeviceW(DDD_RAW_TARGET_PATH, L"R:", L"\\Device\\CdRom0");
-        form = std::make_unique<app::TMainForm>();
-        form->Create();
-        form->Show();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ::DefineDosDeviceW(DDD_RAW_TARGET_PATH | DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, L"R:",
-                           L"\\Device\\CdRom0");
-        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", nullptr);
-        ::SetEnvironmentVariableW(L"CVBURNER16_FAIL", nullptr);
-        ::SetEnvironmentVariableW(L"CVBURNER16_BAD_SECTOR", nullptr);
-        if (ownBridge)
-            DoneCallBackEventer();
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
-
-    // One drive R: that reads CDs and DVDs, holding `disc` (a description's disc line and tracks).
-    void Describe(const std::string& disc)
-    {
-        std::ofstream(description, std::ios::binary)
-            << "[CdRom0]\nvendor = CORVANTA\nproduct = DVD-RW SIM\nread = cdr cde dvdrom dvdr\n"
-               "write = cdr dvdr\n"
-            << disc;
-    }
-    // A DVD of three data tracks of 4, 3 and 2 sectors over an image whose bytes differ from sector to sector.
-    // `more`: further settings of the drive.
-    void DescribeThreeTracks(const std::string& more = "")
-    {
-        std::string data(9 * kSector, '\0');
-        for (std::size_t i = 0; i < data.size(); ++i)
-            data[i] = static_cast<char>(i / kSector * 31 + i % 251);
-        std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-        Describe("disc = dvdrom " + image.string() + "\ntracks = data 4, data 3, data\n" + more);
-    }
-    std::string Track(int first, int count) const
-    {
-        return ReadAll(image).substr(static_cast<std::size_t>(first) * kSector,
-                                     static_cast<std::size_t>(count) * kSector);
-    }
-    app::TGrabForm& Open()
-    {
-        form->MakeIsoButtActivateDetail();
-        EXPECT_NE(app::GrabForm, nullptr);
-        app::TGrabForm& page = *app::GrabForm;
-        page.edit5.SetText(folder.wstring());
-        return page;
-    }
-    // Presses Start; the text of the one message box it showed, or empty when it showed none.
-    std::wstring Start(app::TGrabForm& page)
-    {
-        const std::vector<std::wstring> texts = Answered([&] { page.cxButton5.Click(); });
-        EXPECT_LE(texts.size(), 1u);
-        return texts.empty() ? std::wstring() : texts.back();
-    }
-
-    fs::path folder, description, image;
-    std::unique_ptr<app::TMainForm> form;
-    bool ownBridge = false;
-};
+using namespace grabtest;
 
 TEST_F(GrabPage, TheButtonsColumnHoldsTheGermanRefreshCaptionWithAMargin)
 {
@@ -563,9 +453,9 @@ TEST_F(GrabPage, AFailedProgressHandlerLeavesTheWindowAliveUntilTheReadReturns)
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
     const std::wstring probe = (fs::path(self).parent_path() / L"window_probe.exe").wstring();
-    // The program's own message handling for the binding's waits and its keep-alive, as at its start (key preview,
-    // dialog keys).
-    InstallApplicationMessageHandling();
+    // The program's own start of its application object, which installs the message handling of the binding's waits
+    // and its keep-alive (key preview, dialog keys).
+    app::InitializeApplication();
     for (const wchar_t* action : {L"esc", L"close"}) {
         const std::wstring what(action);
         app::TGrabForm& page = Open();
@@ -693,13 +583,6 @@ TEST_F(GrabPage, InvalidDiscInformationSearchesAgainBeforeStartGivesUp)
     EXPECT_EQ(Start(page), L"No media inserted.");
     EXPECT_FALSE(page.lvdevices2.Enabled());
     EXPECT_FALSE(fs::exists(folder / "CVTrack1.iso"));
-}
-
-// Real input given to this process arrives in its queue a moment later: once it waits there, the next message
-// handling takes it.
-void WaitUntilTheInputIsQueued()
-{
-    tc::WaitFor([] { return HIWORD(::GetQueueStatus(QS_MOUSEBUTTON | QS_KEY)) != 0; }, 10000);
 }
 
 // Input that a user gives while one of the page's engine calls runs, delivered as real input at the first report of
@@ -840,51 +723,6 @@ TEST_F(GrabPage, CloseAndTheTileAfterAHandlerFailedDuringATrackReadRunNothing)
     EXPECT_EQ(Start(page), L"Image grabbing failed.\n\nThe disc's contents could not be read.\nthe page failed");
 }
 
-// The text of the one message box the program shows within a while, answered with a click on OK (or the Enter key
-// when `screenshot` names a picture of the box to save first); empty when none.
-std::wstring AnswerBox(DWORD pid, const wchar_t* screenshot = nullptr)
-{
-    HWND box = tc::WaitWindow(L"TMessageForm", nullptr, pid, 15000);
-    if (!box)
-        return {};
-    const std::wstring text = tc::MessageText(box);
-    if (screenshot) {
-        ::Sleep(200);  // painted
-        tc::SaveScreenshot(box, screenshot);
-        tc::SendKey(box, VK_RETURN);
-    } else {
-        tc::Click(tc::FindChild(box, L"Button", L"OK"));
-    }
-    tc::WaitGone(box, 5000);
-    return text;
-}
-
-// Opens the disc-to-ISO page of the program's main window with a click on its tile; the page once it lists the
-// described drive, or null.
-HWND OpenGrabPageOf(HWND main, app::TMainForm& layout)
-{
-    if (!ClickTileOf(main, layout, L"3"))
-        return nullptr;
-    HWND page = nullptr;
-    tc::WaitFor([&] {
-        page = tc::FindChild(main, L"TGrabForm", nullptr, true);
-        HWND drives = page ? tc::FindChild(page, L"ComboBox", nullptr) : nullptr;
-        return drives && tc::Text(drives) == L"[R:] DVD-RW SIM, DVD-ROM";
-    });
-    return page;
-}
-
-// The page's controls of a class from the top down: its two edits (the folder first), its two lists (the drives
-// first).
-std::vector<HWND> FromTheTop(HWND page, const wchar_t* className)
-{
-    std::vector<HWND> controls = tc::FindChildren(page, className, nullptr, true);
-    std::sort(controls.begin(), controls.end(),
-              [](HWND a, HWND b) { return tc::ScreenRect(a).top < tc::ScreenRect(b).top; });
-    return controls;
-}
-std::vector<HWND> FolderAndFileEdits(HWND page) { return FromTheTop(page, L"Edit"); }
-
 // The program as its own process, driven as a user would: a click on tile 3, the folder typed in, a click on Start.
 // A described disc becomes identical images and the page says so; a folder that does not exist gets an error box
 // and nothing else; a read-only image of an earlier grab is refused and named in the box, and stays.
@@ -997,34 +835,20 @@ TEST_F(GrabPage, FromASecondProcessAFailedReadKeepsTheEarlierImageInEitherLangua
 TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
 {
     DescribeThreeTracks("opendelay = 1500\n");
-    const wchar_t* logKey = L"Software\\Zidedu Rededivu Software\\VidaZiveDizaviDizede";
-    const fs::path log = fs::path(tc::ShipDir()) / "cvvd2021.log";
-    fs::remove(log);
-    ::RegSetKeyValueW(HKEY_LOCAL_MACHINE, logKey, L"LogEnabled", REG_SZ, L"1", 2 * sizeof(wchar_t));
-    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", L"VeraDive_CdvdBurnerGrabber_CreateEx");
-    tc::Process p;
-    const bool started = p.Start(tc::ShipDir() + L"cvvd2021.exe", L"");
-    ::SetEnvironmentVariableW(L"CVBURNER16_REPORT", nullptr);
-    HWND main = started ? tc::WaitWindow(L"TMainForm", nullptr, p.Id()) : nullptr;
-    ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, logKey, L"LogEnabled");  // read once, at the start
+    LoggedProgram program;
+    HWND main = program.Start(L"VeraDive_CdvdBurnerGrabber_CreateEx");
     ASSERT_NE(main, nullptr);
     HWND page = OpenGrabPageOf(main, *form);
     ASSERT_NE(page, nullptr) << "the page lists the described drive";
     ::SendMessageW(FolderAndFileEdits(page).front(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.wstring().c_str()));
     tc::Click(tc::FindChild(page, nullptr, L"&Start"));
-    EXPECT_EQ(AnswerBox(p.Id()), L"Image grabbing finished.");
+    EXPECT_EQ(AnswerBox(program.process.Id()), L"Image grabbing finished.");
 
     // What the program logged since the grab: how often a drive began to open, whether one was open.
-    const std::size_t before = ReadAll(log).size();
-    const auto logged = [&](const std::string& line) {
-        const std::string since = ReadAll(log).substr(before);
-        std::size_t n = 0;
-        for (std::size_t at = since.find(line); at != std::string::npos; at = since.find(line, at + 1))
-            ++n;
-        return n;
-    };
-    const std::string opening = "VeraDive_CdvdBurnerGrabber_Create (before create)";
-    const std::string opened = "VeraDive_CdvdBurnerGrabber_Create (after create)";
+    program.Mark();
+    const auto logged = [&](const char* line) { return program.Logged(line); };
+    const char* opening = LoggedProgram::kOpening;
+    const char* opened = LoggedProgram::kOpened;
     HWND refresh = tc::FindChild(page, nullptr, L"&Refresh");
     ASSERT_NE(refresh, nullptr);
     tc::Click(refresh);
@@ -1045,8 +869,7 @@ TEST_F(GrabPage, FromASecondProcessRefreshClickedWhileTheDriveOpensDoesNothing)
     tc::SaveScreenshot(main, L"grab-page-after-refresh-clicked-twice");
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
-    EXPECT_TRUE(p.WaitExit(15000));
-    fs::remove(log);
+    EXPECT_TRUE(program.process.WaitExit(15000));
 }
 
 TEST_F(GrabPage, DialogsSetTheFolderFileAndBaseName)

@@ -210,7 +210,47 @@ protected:
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
+
+    // Starts the launcher on the drives of `devices` (a description) and shows its main window with a double-click
+    // on the icon; then clicks tile 3 where a main window of the same size shows it. The icon's window.
+    HWND StartShowAndClickTile3(tc::Process& launcher, const std::string& devices, HWND& main)
+    {
+        std::ofstream(description) << devices;
+        ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", description.wstring().c_str());
+        if (!launcher.Start(Program(), L"-tray"))
+            return nullptr;
+        HWND iconWindow = nullptr;
+        if (!tc::WaitFor([&] {
+                const auto w = tc::FindTopWindows(ui::TrayIcon::kClassName, nullptr, launcher.Id(), false);
+                iconWindow = w.empty() ? nullptr : w.front();
+                return iconWindow && !tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), false).empty();
+            }))
+            return nullptr;
+        main = MainWindowOf(launcher.Id());
+        IconMouse(iconWindow, WM_LBUTTONDBLCLK);
+        if (!tc::WaitFor([&] { return tc::Visible(main); }))
+            return nullptr;
+        ui::Application::Instance().Initialize();
+        auto layout = std::make_unique<app::TMainForm>();
+        layout->Create();
+        layout->Show();
+        const bool clicked = ClickTileOf(main, *layout, L"3");
+        return clicked ? iconWindow : nullptr;
+    }
+    // Chooses Exit in the icon's menu.
+    static bool ChooseExit(tc::Process& launcher, HWND iconWindow)
+    {
+        IconMouse(iconWindow, WM_RBUTTONUP);
+        HWND menu = WaitMenu(launcher.Id());
+        if (!menu)
+            return false;
+        ::Sleep(300);
+        ClickMenuItem(menu, 1, 2);
+        return true;
+    }
+
     const fs::path folder = fs::temp_directory_path() / "cv launcher grab test";
+    const fs::path description = folder / "devices.txt";
 };
 
 // Exit from the launcher's menu while the main window it showed reads a slow disc: the grab stops before its next
@@ -218,34 +258,19 @@ protected:
 TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
 {
     constexpr std::size_t kTrack = 1024 * 2048;  // 2 MB: four seconds at 512 KB a second
-    const fs::path image = folder / "disc.img", description = folder / "devices.txt";
+    const fs::path image = folder / "disc.img";
     std::string data(3 * kTrack, '\0');
     for (std::size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>(i / 2048 * 13 + i % 241);
     std::ofstream(image, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
-    std::ofstream(description) << "[CdRom0]\nproduct = SLOW SIM\nread = cdr dvdrom\nreadrate = 512\ndisc = dvdrom "
-                               << image.string() << "\ntracks = data 1024, data 1024, data 1024\n";
-    ::SetEnvironmentVariableW(L"CVBURNER16_DEVICES", description.wstring().c_str());
-
     tc::Process launcher;
-    ASSERT_TRUE(launcher.Start(Program(), L"-tray"));
-    HWND iconWindow = nullptr;
-    ASSERT_TRUE(tc::WaitFor([&] {
-        const auto w = tc::FindTopWindows(ui::TrayIcon::kClassName, nullptr, launcher.Id(), false);
-        iconWindow = w.empty() ? nullptr : w.front();
-        return iconWindow && !tc::FindTopWindows(L"TMainForm", nullptr, launcher.Id(), false).empty();
-    }));
-    HWND main = MainWindowOf(launcher.Id());
-    IconMouse(iconWindow, WM_LBUTTONDBLCLK);
-    ASSERT_TRUE(tc::WaitFor([&] { return tc::Visible(main); }));
-
-    // Tile 3 clicked where a main window of the same size shows it.
-    ui::Application::Instance().Initialize();
-    auto layout = std::make_unique<app::TMainForm>();
-    layout->Create();
-    layout->Show();
-    ASSERT_TRUE(ClickTileOf(main, *layout, L"3"));
-    layout.reset();
+    HWND main = nullptr;
+    const HWND iconWindow = StartShowAndClickTile3(
+        launcher,
+        "[CdRom0]\nproduct = SLOW SIM\nread = cdr dvdrom\nreadrate = 512\ndisc = dvdrom " + image.string() +
+            "\ntracks = data 1024, data 1024, data 1024\n",
+        main);
+    ASSERT_NE(iconWindow, nullptr);
     HWND page = nullptr;
     ASSERT_TRUE(tc::WaitFor([&] {
         page = tc::FindChild(main, L"TGrabForm", nullptr, true);
@@ -260,11 +285,7 @@ TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
 
     // Exit once the first image is saved, while the second track is read.
     ASSERT_TRUE(tc::WaitFor([&] { return fs::exists(folder / "CVTrack1.iso"); }, 20000));
-    IconMouse(iconWindow, WM_RBUTTONUP);
-    HWND menu = WaitMenu(launcher.Id());
-    ASSERT_NE(menu, nullptr) << "the menu opens during the grab";
-    ::Sleep(300);
-    ClickMenuItem(menu, 1, 2);
+    ASSERT_TRUE(ChooseExit(launcher, iconWindow)) << "the menu opens during the grab";
 
     HWND box = tc::WaitWindow(L"TMessageForm", nullptr, launcher.Id(), 20000);
     ASSERT_NE(box, nullptr) << "the saved images are named before the program ends";
@@ -284,6 +305,30 @@ TEST_F(LauncherExit, DuringASlowGrabStopsTheGrabThenEnds)
     first.close();
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().extension(), ".tmp") << "a staged image left behind";
+}
+
+// Exit from the launcher's menu while the main window it showed prepares the disc-to-ISO page, during the page's
+// first search on a drive slow to open: the page is not shown, and the program ends once the page is free.
+TEST_F(LauncherExit, DuringTheFirstSearchOfThePageEndsTheProgram)
+{
+    tc::Process launcher;
+    HWND main = nullptr;
+    const HWND iconWindow =
+        StartShowAndClickTile3(launcher, "[CdRom0]\nproduct = SLOW SIM\nread = cdr dvdrom\nopendelay = 2500\n", main);
+    ASSERT_NE(iconWindow, nullptr);
+    ::Sleep(500);
+    EXPECT_EQ(tc::FindChild(main, L"TGrabForm", nullptr, true), nullptr) << "still searching";
+    ASSERT_TRUE(ChooseExit(launcher, iconWindow)) << "the menu opens during the search";
+    bool pageShown = false;
+    EXPECT_TRUE(tc::WaitFor(
+        [&] {
+            pageShown = pageShown || tc::FindChild(main, L"TGrabForm", nullptr, true);
+            return !launcher.Running();
+        },
+        20000))
+        << "the program ends once the page is free";
+    EXPECT_FALSE(pageShown) << "a page prepared while the program was asked to end is not shown";
+    EXPECT_EQ(launcher.ExitCode(), 0u);
 }
 
 TEST(LauncherForm, CreatedFirstItBecomesTheMainFormWithItsIconAndHint)
