@@ -37,32 +37,9 @@ void HandleMessagesFor(DWORD ms)
     } while (::GetTickCount64() < end);
 }
 
-std::size_t FilesIn(const fs::path& folder) { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {})); }
-
-// What the screen shows of a window, pixel by pixel.
-std::vector<COLORREF> Pixels(HWND hwnd)
+std::size_t FilesIn(const fs::path& folder)
 {
-    const RECT r = tc::ScreenRect(hwnd);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    std::vector<COLORREF> pixels;
-    if (w <= 0 || h <= 0)
-        return pixels;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-    const auto* p = static_cast<const DWORD*>(bits);
-    pixels.assign(p, p + static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return pixels;
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {}));
 }
 
 std::size_t Colours(std::vector<COLORREF> pixels)
@@ -255,8 +232,8 @@ TEST_F(HeldGrabPage, TheHeldPageLooksHeldAndThePointerSaysWait)
         HCURSOR pointer = nullptr;
     };
     const auto look = [&] {
-        return Look{Pixels(page.lvdevices2.Handle()), Pixels(page.ComboBox2.Handle()), Pixels(page.cxButton5.Handle()),
-                    Pointer()};
+        return Look{tc::ScreenPixels(page.lvdevices2.Handle()), tc::ScreenPixels(page.ComboBox2.Handle()),
+                    tc::ScreenPixels(page.cxButton5.Handle()), Pointer()};
     };
     Look held;
     const std::uint32_t target = VeraDiveSim_OpensBegun() + 1;
@@ -445,7 +422,7 @@ TEST_F(HeldGrabPage, FromASecondProcessWhatIsGivenWhileTheDriveOpensIsNotDoneAft
             (!back || tc::ScreenRect(w).left < tc::ScreenRect(back).left))
             back = w;
     ASSERT_NE(back, nullptr);
-    const std::vector<COLORREF> backFree = Pixels(back);
+    const std::vector<COLORREF> backFree = tc::ScreenPixels(back);
 
     // The second drive chosen with the keyboard in the open list.
     tc::Click(lists[0]);
@@ -455,7 +432,8 @@ TEST_F(HeldGrabPage, FromASecondProcessWhatIsGivenWhileTheDriveOpensIsNotDoneAft
     EXPECT_EQ(opensLogged(), 0u) << "a line passed in the open list is not read";
     tc::SendKey(main, VK_RETURN);
     ASSERT_TRUE(tc::WaitFor([&] { return opensLogged() == 1; }, 15000)) << "the drive chosen opens";
-    const std::vector<COLORREF> backHeld = Pixels(back), drivesHeld = Pixels(lists[0]), tracksHeld = Pixels(lists[1]);
+    const std::vector<COLORREF> backHeld = tc::ScreenPixels(back), drivesHeld = tc::ScreenPixels(lists[0]),
+                                tracksHeld = tc::ScreenPixels(lists[1]);
     tc::SaveScreenshot(main, L"grab-page-held-while-a-quiet-drive-opens");
     tc::Click(start);
     tc::SendChord(main, {VK_MENU, 'S'});
@@ -470,11 +448,11 @@ TEST_F(HeldGrabPage, FromASecondProcessWhatIsGivenWhileTheDriveOpensIsNotDoneAft
     EXPECT_EQ(tc::Text(lists[0]), L"[S:] DVD-ROM TWO, DVD-ROM");
     EXPECT_EQ(::SendMessageW(lists[1], CB_GETCOUNT, 0, 0), 3) << "\"All tracks\" and the second drive's two";
     ::Sleep(300);
-    EXPECT_NE(drivesHeld, Pixels(lists[0])) << "the drive list greyed while the page held";
-    EXPECT_NE(tracksHeld, Pixels(lists[1])) << "the track list greyed while the page held";
+    EXPECT_NE(drivesHeld, tc::ScreenPixels(lists[0])) << "the drive list greyed while the page held";
+    EXPECT_NE(tracksHeld, tc::ScreenPixels(lists[1])) << "the track list greyed while the page held";
     EXPECT_GT(Colours(backHeld), 2u) << "the back arrow drawn while the page held, not erased";
     EXPECT_NE(backHeld, backFree) << "the back arrow greyed while the page held";
-    EXPECT_EQ(Pixels(back), backFree);
+    EXPECT_EQ(tc::ScreenPixels(back), backFree);
 
     ::PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_TRUE(program.process.WaitExit(15000));

@@ -64,43 +64,70 @@ std::wstring FolderFromEnv(const char* name)
 
 std::wstring ShipDir() { return FolderFromEnv("CV_SHIP_DIR"); }
 
+namespace {
+
+// What the screen shows of the window, copied into a device-independent bitmap of `bitsPerPixel` (bottom row first,
+// as a BMP file stores it, unless `topDown`); `use` gets the bitmap's header and bits. False for a window of no size.
+template <class Use>
+bool CaptureScreen(HWND hwnd, WORD bitsPerPixel, bool topDown, Use use)
+{
+    const RECT r = ScreenRect(hwnd);
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0)
+        return false;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, topDown ? -h : h, 1, bitsPerPixel, BI_RGB};
+    void* bits = nullptr;
+    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, bmp);
+    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    ::GdiFlush();
+    const bool used = bits && use(bi.bmiHeader, bits);
+    ::SelectObject(mem, old);
+    ::DeleteObject(bmp);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return used;
+}
+
+}  // namespace
+
 std::wstring SaveScreenshot(HWND hwnd, const std::wstring& name)
 {
     const std::wstring dir = FolderFromEnv("CV_SCREENSHOT_DIR");
     if (dir.empty())
         return {};
     ::CreateDirectoryW(dir.c_str(), nullptr);
-    const RECT r = ScreenRect(hwnd);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    if (w <= 0 || h <= 0)
-        return {};
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB};
-    void* bits = nullptr;
-    HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, bmp);
-    ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    ::GdiFlush();
-    const DWORD stride = ((static_cast<DWORD>(w) * 3 + 3) & ~3u);
-    const DWORD size = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0, 0,
-                        sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
     const std::wstring path = dir + name + L".bmp";
-    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    bool ok = false;
-    if (f != INVALID_HANDLE_VALUE) {
+    const bool ok = CaptureScreen(hwnd, 24, false, [&](BITMAPINFOHEADER header, const void* bits) {
+        const DWORD stride = ((static_cast<DWORD>(header.biWidth) * 3 + 3) & ~3u);
+        const DWORD size = stride * static_cast<DWORD>(header.biHeight);
+        BITMAPFILEHEADER fh{0x4D42, static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + size), 0,
+                            0, sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)};
+        HANDLE f = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        if (f == INVALID_HANDLE_VALUE)
+            return false;
         DWORD n = 0;
-        ok = ::WriteFile(f, &fh, sizeof(fh), &n, nullptr) && ::WriteFile(f, &bi.bmiHeader, sizeof(bi.bmiHeader), &n, nullptr) &&
-             ::WriteFile(f, bits, size, &n, nullptr);
+        const bool written = ::WriteFile(f, &fh, sizeof(fh), &n, nullptr) &&
+                             ::WriteFile(f, &header, sizeof(header), &n, nullptr) &&
+                             ::WriteFile(f, bits, size, &n, nullptr);
         ::CloseHandle(f);
-    }
-    ::SelectObject(mem, old);
-    ::DeleteObject(bmp);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+        return written;
+    });
     return ok ? path : std::wstring();
+}
+
+std::vector<COLORREF> ScreenPixels(HWND hwnd)
+{
+    std::vector<COLORREF> pixels;
+    CaptureScreen(hwnd, 32, true, [&](BITMAPINFOHEADER header, const void* bits) {
+        const auto* p = static_cast<const DWORD*>(bits);
+        pixels.assign(p, p + static_cast<std::size_t>(header.biWidth) * static_cast<std::size_t>(-header.biHeight));
+        return true;
+    });
+    return pixels;
 }
 
 Process::~Process()

@@ -84,6 +84,9 @@ std::wstring MessageText(HWND box);
 // Saves what the screen shows of the window as a 24-bit BMP in the folder named by CV_SCREENSHOT_DIR (a Unix
 // path under Wine); does nothing when it is not set. Returns the file written, or empty.
 std::wstring SaveScreenshot(HWND hwnd, const std::wstring& name);
+// What the screen shows of the window, pixel by pixel from its top-left corner (0x00RRGGBB); empty for a window of
+// no size.
+std::vector<COLORREF> ScreenPixels(HWND hwnd);
 
 // Writes a small disc image (18 sectors) whose ISO 9660 primary volume descriptor names `volume` (at most 32
 // characters), followed by the set terminator. False when the file cannot be written.
