@@ -21,6 +21,7 @@
 #include "MainForm.h"
 #include "SimExports.h"
 #include "TestClient.h"
+#include "TileCentre.h"
 #include "sbCallBack.h"
 
 namespace {
@@ -155,6 +156,11 @@ TEST_F(HeldGrabPage, WhatTheUserGivesWhileTheDriveOpensIsNotDoneAfterTheHold)
         {"Alt+F4 during the search", Refresh, AtTheSearch, nullptr,
          [this] { tc::SendChord(form->Handle(), {VK_MENU, VK_F4}); }, true},
         // The page is prepared while the start page still shows.
+        {"the tile clicked again", TileClicked, AtThePagesOpen, nullptr,
+         [this] {
+             const POINT tile = TileCentre(*form, L"3");
+             tc::Click(form->dxtile.Handle(), tile.x, tile.y);
+         }},
         {"Enter on the start page", TileClicked, AtThePagesOpen, nullptr,
          [this] { tc::SendKey(form->Handle(), VK_RETURN); }},
         {"Alt+S on the start page", TileClicked, AtThePagesOpen, nullptr,
@@ -435,6 +441,9 @@ TEST_F(HeldGrabPage, FromASecondProcessWhatIsGivenWhileTheDriveOpensIsNotDoneAft
     const std::vector<COLORREF> backHeld = tc::ScreenPixels(back), drivesHeld = tc::ScreenPixels(lists[0]),
                                 tracksHeld = tc::ScreenPixels(lists[1]);
     tc::SaveScreenshot(main, L"grab-page-held-while-a-quiet-drive-opens");
+    // Every input rests, yet a window of the program holds the focus, so that Esc and Alt+F4 still reach it.
+    const HWND focus = tc::FocusOf(main);
+    EXPECT_TRUE(focus == main || ::IsChild(main, focus)) << "the focus is on " << focus;
     tc::Click(start);
     tc::SendChord(main, {VK_MENU, 'S'});
     tc::Click(close);
